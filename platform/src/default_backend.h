@@ -1,0 +1,14 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "kalio/platform/platform.h"
+
+namespace kalio::platform {
+
+// Builds the backend a process runs on when nobody installed one; implemented once per backend
+// family. Writes the reason into `error` when it had to fall back to an empty machine.
+std::shared_ptr<Backend> MakeDefaultBackend(std::string& error);
+
+}  // namespace kalio::platform

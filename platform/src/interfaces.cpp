@@ -1,0 +1,32 @@
+// Out-of-line destructors anchor each facility's vtable in the platform library.
+#include <thread>
+
+#include "kalio/platform/platform.h"
+
+namespace kalio::platform {
+
+DisplayDevices::~DisplayDevices() = default;
+DisplayConfig::~DisplayConfig() = default;
+RegistryKey::~RegistryKey() = default;
+Registry::~Registry() = default;
+Wmi::~Wmi() = default;
+TimerResolution::~TimerResolution() = default;
+Clock::~Clock() = default;
+
+Clock::TimePoint SystemClock::Now() { return std::chrono::steady_clock::now(); }
+
+void SystemClock::SleepFor(Milliseconds duration) {
+  if (duration.count() > 0) std::this_thread::sleep_for(duration);
+}
+
+long OpenKeyWithViewFallback(Registry& registry, RegistryRoot root, const std::wstring& path,
+                             std::unique_ptr<RegistryKey>& out) {
+  long result = kErrorFileNotFound;
+  for (RegistryView view : {RegistryView::Default, RegistryView::Force64, RegistryView::Force32}) {
+    result = registry.OpenKey(root, path, view, RegistryAccess::Read, out);
+    if (result == kErrorSuccess) return result;
+  }
+  return result;
+}
+
+}  // namespace kalio::platform
