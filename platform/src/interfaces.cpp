@@ -12,6 +12,8 @@ Registry::~Registry() = default;
 Wmi::~Wmi() = default;
 TimerResolution::~TimerResolution() = default;
 Clock::~Clock() = default;
+MonitorConfiguration::~MonitorConfiguration() = default;
+Library::~Library() = default;
 
 Clock::TimePoint SystemClock::Now() { return std::chrono::steady_clock::now(); }
 

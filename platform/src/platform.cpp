@@ -49,5 +49,7 @@ Registry& SystemRegistry() { return *Current()->registry; }
 Wmi& Management() { return *Current()->wmi; }
 TimerResolution& Timer() { return *Current()->timerResolution; }
 Clock& Time() { return *Current()->clock; }
+MonitorConfiguration& MonitorConfig() { return *Current()->monitorConfiguration; }
+Library& Libraries() { return *Current()->library; }
 
 }  // namespace kalio::platform

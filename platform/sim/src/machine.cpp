@@ -10,6 +10,7 @@
 #include "kalio/platform/text.h"
 #include "kalio/sim/edid_builder.h"
 #include "kalio/sim/models.h"
+#include "host_facilities.h"
 #include "sim_facilities.h"
 
 namespace kalio::sim {
@@ -105,6 +106,9 @@ std::shared_ptr<platform::Backend> Machine::MakeBackend() {
   backend->wmi = MakeSimWmi(self);
   backend->timerResolution = MakeSimTimerResolution(self);
   backend->clock = clock();
+  backend->monitorConfiguration = MakeSimMonitorConfiguration(self);
+  backend->library = platform::MakeHostLibrary();
+  backend->machine = self;
   return backend;
 }
 
@@ -190,6 +194,22 @@ void Machine::SetTimerResolution(uint32_t value) {
   std::lock_guard<std::mutex> lock(mutex_);
   timerResolution_ = value;
 }
+
+std::chrono::milliseconds Machine::DdcReplyDelay(size_t monitor) const {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (ddcReplyDelay_) return *ddcReplyDelay_;
+  }
+  const MonitorSpec& m = world_.monitors.at(monitor);
+  return std::chrono::milliseconds(m.ddc.replyDelayMs ? *m.ddc.replyDelayMs : world_.ddcReplyDelayMs);
+}
+
+void Machine::SetDdcReplyDelay(std::chrono::milliseconds delay) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  ddcReplyDelay_ = delay;
+}
+
+std::shared_ptr<Machine> ActiveMachine() { return platform::Current()->machine; }
 
 std::string DefaultWorldFolder() {
   const char* state = std::getenv("XDG_STATE_HOME");

@@ -8,9 +8,15 @@
 #include "kalio/platform/displayconfig.h"
 #include "kalio/platform/errors.h"
 #include "kalio/platform/export.h"
+#include "kalio/platform/library.h"
+#include "kalio/platform/monitorconfig.h"
 #include "kalio/platform/registry.h"
 #include "kalio/platform/timer.h"
 #include "kalio/platform/wmi.h"
+
+namespace kalio::sim {
+class Machine;
+}
 
 namespace kalio::platform {
 
@@ -23,6 +29,10 @@ struct Backend {
   std::shared_ptr<Wmi> wmi;
   std::shared_ptr<TimerResolution> timerResolution;
   std::shared_ptr<Clock> clock;
+  std::shared_ptr<MonitorConfiguration> monitorConfiguration;
+  std::shared_ptr<Library> library;
+  // The simulated machine these facilities act on; null on the real system.
+  std::shared_ptr<sim::Machine> machine;
 };
 
 // The process-wide active backend. On first use it is the default one: the real Windows calls
@@ -46,5 +56,7 @@ KALIO_PLATFORM_API Registry& SystemRegistry();
 KALIO_PLATFORM_API Wmi& Management();
 KALIO_PLATFORM_API TimerResolution& Timer();
 KALIO_PLATFORM_API Clock& Time();
+KALIO_PLATFORM_API MonitorConfiguration& MonitorConfig();
+KALIO_PLATFORM_API Library& Libraries();
 
 }  // namespace kalio::platform

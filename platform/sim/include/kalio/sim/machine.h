@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -72,6 +74,12 @@ class KALIO_PLATFORM_API Machine : public std::enable_shared_from_this<Machine> 
   uint32_t TimerResolution() const;
   void SetTimerResolution(uint32_t value);
 
+  // How long `monitor` takes to answer a DDC/CI request: what a test set, else the monitor's
+  // world entry, else the world's (40 ms by default).
+  std::chrono::milliseconds DdcReplyDelay(size_t monitor) const;
+  // Overrides the delay of every monitor (tests use 0).
+  void SetDdcReplyDelay(std::chrono::milliseconds delay);
+
  private:
   Machine(World world, std::unique_ptr<StateStore> state);
   void Build();
@@ -84,10 +92,16 @@ class KALIO_PLATFORM_API Machine : public std::enable_shared_from_this<Machine> 
   std::shared_ptr<platform::Clock> clock_;
   DisplayConfigFault displayConfigFault_ = DisplayConfigFault::None;
   uint32_t timerResolution_;
+  std::optional<std::chrono::milliseconds> ddcReplyDelay_;
 };
 
 // The key under HKEY_LOCAL_MACHINE where Windows lists monitor devices.
 KALIO_PLATFORM_API extern const wchar_t* const kDisplayEnumKey;
+
+// The simulated machine behind the process's active backend; null when the process runs on the
+// real system. Our stand-ins for the outside libraries reach the simulated devices that no
+// operating-system facility covers (a monitor hub's vendor channel) through it.
+KALIO_PLATFORM_API std::shared_ptr<Machine> ActiveMachine();
 
 // Where processes keep the built-in default world when KALIO_SIM_WORLD names none.
 KALIO_PLATFORM_API std::string DefaultWorldFolder();

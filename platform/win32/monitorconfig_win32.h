@@ -1,0 +1,12 @@
+#pragma once
+
+#include <memory>
+
+#include "kalio/platform/monitorconfig.h"
+
+namespace kalio::platform {
+
+// The real monitor-configuration calls (user32 and dxva2).
+std::shared_ptr<MonitorConfiguration> MakeWin32MonitorConfiguration();
+
+}  // namespace kalio::platform
