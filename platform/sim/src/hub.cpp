@@ -85,8 +85,10 @@ int IntAt(const json& object, const char* key, int otherwise) {
 
 // The points of a grid given as [columns, rows]; 0 when it is not one.
 size_t GridPoints(const json& grid) {
-  if (!grid.is_array() || grid.size() != 2 || !grid[0].is_number_unsigned() || !grid[1].is_number_unsigned()) return 0;
-  return grid[0].get<size_t>() * grid[1].get<size_t>();
+  if (!grid.is_array() || grid.size() != 2 || !grid[0].is_number_integer() || !grid[1].is_number_integer()) return 0;
+  const int64_t columns = grid[0].get<int64_t>(), rows = grid[1].get<int64_t>();
+  if (columns < 1 || rows < 1 || columns > 64 || rows > 64) return 0;
+  return static_cast<size_t>(columns * rows);
 }
 
 bool Refuse(const char* what, const std::string& why) {
