@@ -14,6 +14,8 @@ using kalio::sim::Machine;
 using kalio::sim::MonitorDdc;
 using kalio::sim::MonitorHub;
 
+constexpr uint8_t kHorizontalFrequency = 0xAC;
+
 std::string CodeList(const std::set<uint8_t>& codes) {
   std::string text;
   for (uint8_t c : codes) text += (text.empty() ? "" : " ") + Hex(c);
@@ -113,6 +115,13 @@ std::vector<std::string> DdcText(const std::shared_ptr<Machine>& machine, size_t
       "capabilities: " + kalio::sim::CapabilityStringOf(m)};
   for (const kalio::sim::VcpValue& v : ddc.Values()) {
     char line[160];
+    if (v.feature.code == kHorizontalFrequency) {
+      // Frequencies beyond 16 bits carry their upper bytes in the maximum.
+      std::snprintf(line, sizeof line, "  %s %-28s %u Hz  read-only", Hex(v.feature.code).c_str(), v.feature.name,
+                    (static_cast<unsigned>(v.feature.maximum) << 16) | v.current);
+      lines.emplace_back(line);
+      continue;
+    }
     std::snprintf(line, sizeof line, "  %s %-28s %5u of %-5u%s%s", Hex(v.feature.code).c_str(), v.feature.name,
                   v.current, v.feature.maximum, v.feature.access == kalio::sim::VcpAccess::ReadOnly ? "  read-only" : "",
                   v.written ? "  (written)" : "");
