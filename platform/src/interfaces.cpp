@@ -14,6 +14,8 @@ TimerResolution::~TimerResolution() = default;
 Clock::~Clock() = default;
 MonitorConfiguration::~MonitorConfiguration() = default;
 Library::~Library() = default;
+NamedMutex::~NamedMutex() = default;
+NamedMutexes::~NamedMutexes() = default;
 
 Clock::TimePoint SystemClock::Now() { return std::chrono::steady_clock::now(); }
 

@@ -51,5 +51,6 @@ TimerResolution& Timer() { return *Current()->timerResolution; }
 Clock& Time() { return *Current()->clock; }
 MonitorConfiguration& MonitorConfig() { return *Current()->monitorConfiguration; }
 Library& Libraries() { return *Current()->library; }
+NamedMutexes& Mutexes() { return *Current()->mutexes; }
 
 }  // namespace kalio::platform

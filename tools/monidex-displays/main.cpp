@@ -20,7 +20,7 @@ std::string Refresh(double hz) {
 }
 
 void PrintTable(const std::vector<DisplayInfoWin>& infos, Topology topology) {
-  std::printf("%-3s %-14s %-12s %-14s %-8s %-11s %-12s %-8s %-4s %-7s %-3s %-5s %-5s %-6s %-7s\n", "#", "device",
+  std::printf("%-3s %-14s %-12s %-14s %-8s %-11s %-17s %-8s %-4s %-7s %-3s %-5s %-5s %-6s %-7s\n", "#", "device",
               "model", "serial", "edid", "position", "mode", "rotation", "bpp", "primary", "dpi", "inst",
               "state", "output", "scaling");
   for (size_t i = 0; i < infos.size(); ++i) {
@@ -29,7 +29,7 @@ void PrintTable(const std::vector<DisplayInfoWin>& infos, Topology topology) {
     const std::string mode = std::to_string(d.width) + "x" + std::to_string(d.height) + "@" + Refresh(d.refreshRate);
     const std::string edid =
         d.edid.GetRaw().empty() ? "-" : WideToUtf8(d.edid.GetEDIDVersion() + L"." + d.edid.GetEDIDRevision());
-    std::printf("%-3zu %-14s %-12s %-14s %-8s %-11s %-12s %-8d %-4d %-7s %-3d %-5d 0x%-3X %-6d %-7d\n", i,
+    std::printf("%-3zu %-14s %-12s %-14s %-8s %-11s %-17s %-8d %-4d %-7s %-3d %-5d 0x%-3X %-6d %-7d\n", i,
                 WideToUtf8(d.deviceName).c_str(), WideToUtf8(d.modelName).c_str(),
                 WideToUtf8(d.serialNumber).c_str(), edid.c_str(), position.c_str(), mode.c_str(), d.rotation,
                 d.bitsPerPixel, d.isPrimary ? "yes" : "no", d.dpiScaleStep, d.instance,

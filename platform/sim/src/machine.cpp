@@ -109,6 +109,7 @@ std::shared_ptr<platform::Backend> Machine::MakeBackend() {
   backend->monitorConfiguration = MakeSimMonitorConfiguration(self);
   backend->library = platform::MakeHostLibrary();
   backend->machine = self;
+  backend->mutexes = MakeSimNamedMutexes(self);
   return backend;
 }
 

@@ -10,6 +10,7 @@
 #include "kalio/platform/export.h"
 #include "kalio/platform/library.h"
 #include "kalio/platform/monitorconfig.h"
+#include "kalio/platform/mutex.h"
 #include "kalio/platform/registry.h"
 #include "kalio/platform/timer.h"
 #include "kalio/platform/wmi.h"
@@ -33,6 +34,7 @@ struct Backend {
   std::shared_ptr<Library> library;
   // The simulated machine these facilities act on; null on the real system.
   std::shared_ptr<sim::Machine> machine;
+  std::shared_ptr<NamedMutexes> mutexes;
 };
 
 // The process-wide active backend. On first use it is the default one: the real Windows calls
@@ -58,5 +60,6 @@ KALIO_PLATFORM_API TimerResolution& Timer();
 KALIO_PLATFORM_API Clock& Time();
 KALIO_PLATFORM_API MonitorConfiguration& MonitorConfig();
 KALIO_PLATFORM_API Library& Libraries();
+KALIO_PLATFORM_API NamedMutexes& Mutexes();
 
 }  // namespace kalio::platform
