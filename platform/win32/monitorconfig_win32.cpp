@@ -39,6 +39,20 @@ std::basic_string<Char> FixedText(const Char (&text)[N]) {
   return std::basic_string<Char>(text, length);
 }
 
+// GetMonitorInfoA or GetMonitorInfoW with the extended record.
+template <class Record, class Call, class Out>
+bool ReadInfo(Call call, MonitorHandle monitor, Out& out) {
+  Record info;
+  std::memset(&info, 0, sizeof info);
+  info.cbSize = sizeof info;
+  if (!call(ToMonitor(monitor), &info)) return false;
+  out.monitor = ToRect(info.rcMonitor);
+  out.work = ToRect(info.rcWork);
+  out.flags = info.dwFlags;
+  out.device = FixedText(info.szDevice);
+  return true;
+}
+
 class Win32MonitorConfiguration final : public MonitorConfiguration {
  public:
   bool EnumMonitors(const std::function<bool(MonitorHandle)>& callback) override {
@@ -54,27 +68,11 @@ class Win32MonitorConfiguration final : public MonitorConfiguration {
   }
 
   bool GetInfoA(MonitorHandle monitor, MonitorInfoA& out) override {
-    MONITORINFOEXA info;
-    std::memset(&info, 0, sizeof info);
-    info.cbSize = sizeof info;
-    if (!::GetMonitorInfoA(ToMonitor(monitor), &info)) return false;
-    out.monitor = ToRect(info.rcMonitor);
-    out.work = ToRect(info.rcWork);
-    out.flags = info.dwFlags;
-    out.device = FixedText(info.szDevice);
-    return true;
+    return ReadInfo<MONITORINFOEXA>(::GetMonitorInfoA, monitor, out);
   }
 
   bool GetInfoW(MonitorHandle monitor, MonitorInfoW& out) override {
-    MONITORINFOEXW info;
-    std::memset(&info, 0, sizeof info);
-    info.cbSize = sizeof info;
-    if (!::GetMonitorInfoW(ToMonitor(monitor), &info)) return false;
-    out.monitor = ToRect(info.rcMonitor);
-    out.work = ToRect(info.rcWork);
-    out.flags = info.dwFlags;
-    out.device = FixedText(info.szDevice);
-    return true;
+    return ReadInfo<MONITORINFOEXW>(::GetMonitorInfoW, monitor, out);
   }
 
   bool PhysicalMonitorCount(MonitorHandle monitor, uint32_t& count) override {

@@ -2,11 +2,12 @@
 
 #include <memory>
 
+#include "kalio/platform/export.h"
 #include "kalio/platform/monitorconfig.h"
 
 namespace kalio::platform {
 
 // The real monitor-configuration calls (user32 and dxva2).
-std::shared_ptr<MonitorConfiguration> MakeWin32MonitorConfiguration();
+KALIO_PLATFORM_API std::shared_ptr<MonitorConfiguration> MakeWin32MonitorConfiguration();
 
 }  // namespace kalio::platform
