@@ -42,8 +42,8 @@ std::string FaultsText(const DdcFaults& f) {
 
 const char* const kFaultUsage =
     "N drop COUNT | N ignore CODE [off] | N wrong-once CODE [off] | N fail-all on|off | N clear\n"
-    "                     switch a DDC/CI fault of monitor N: drop the next COUNT replies, acknowledge and\n"
-    "                     drop writes to CODE, answer a wrong value at the next read of CODE, answer nothing";
+    "           switch a DDC/CI fault of monitor N: drop the next COUNT replies, acknowledge and drop\n"
+    "           writes to CODE, answer a wrong value at the next read of CODE, answer nothing at all";
 
 int Fault(const std::vector<std::string>& operands, const Options& options) {
   if (operands.size() < 2) return UsageError("fault needs a monitor and a fault");
