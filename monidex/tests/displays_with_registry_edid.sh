@@ -4,6 +4,7 @@
 # the EDID again, all in one Wine session (Wine rebuilds its display keys when a session starts).
 edid=$1 tool=$2 displays=$3
 shift 3
+unset KALIO_SIM_WORLD  # the real machine, not a world of the caller's
 "$@" "$tool" put "$edid" || exit 1
 "$@" "$displays"
 status=$?
