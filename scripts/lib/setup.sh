@@ -42,7 +42,7 @@ ensure_windows_packages() {
 # prepare_wine_prefix DIR: creates the Wine prefix DIR once, before tests run in it side by side.
 prepare_wine_prefix() {
   local prefix=$1
-  [ -f "$prefix/system.reg" ] && return 0
+  [ -f "$prefix/.update-timestamp" ] && return 0
   echo "==> creating the Wine prefix $prefix"
   WINEPREFIX=$prefix "$KALIO_ROOT/scripts/wine-run.sh" wineboot
 }
