@@ -12,6 +12,8 @@ Registry::~Registry() = default;
 Wmi::~Wmi() = default;
 TimerResolution::~TimerResolution() = default;
 Clock::~Clock() = default;
+NamedMutex::~NamedMutex() = default;
+NamedMutexes::~NamedMutexes() = default;
 
 Clock::TimePoint SystemClock::Now() { return std::chrono::steady_clock::now(); }
 

@@ -49,5 +49,6 @@ Registry& SystemRegistry() { return *Current()->registry; }
 Wmi& Management() { return *Current()->wmi; }
 TimerResolution& Timer() { return *Current()->timerResolution; }
 Clock& Time() { return *Current()->clock; }
+NamedMutexes& Mutexes() { return *Current()->mutexes; }
 
 }  // namespace kalio::platform

@@ -105,6 +105,7 @@ std::shared_ptr<platform::Backend> Machine::MakeBackend() {
   backend->wmi = MakeSimWmi(self);
   backend->timerResolution = MakeSimTimerResolution(self);
   backend->clock = clock();
+  backend->mutexes = MakeSimNamedMutexes(self);
   return backend;
 }
 

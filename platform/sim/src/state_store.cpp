@@ -41,7 +41,9 @@ class FolderStateStore final : public StateStore {
 
   json Read(const std::string& section) override {
     std::lock_guard<std::mutex> threads(mutex_);
-    if (!EnsureDir()) return json::object();
+    // Reading never creates anything: a world folder nobody changed stays as it was written.
+    std::error_code ec;
+    if (!fs::exists(dir_, ec)) return json::object();
     FileLock lock((dir_ / ".lock").string());
     return Load(section);
   }

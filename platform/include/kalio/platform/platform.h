@@ -8,6 +8,7 @@
 #include "kalio/platform/displayconfig.h"
 #include "kalio/platform/errors.h"
 #include "kalio/platform/export.h"
+#include "kalio/platform/mutex.h"
 #include "kalio/platform/registry.h"
 #include "kalio/platform/timer.h"
 #include "kalio/platform/wmi.h"
@@ -23,6 +24,7 @@ struct Backend {
   std::shared_ptr<Wmi> wmi;
   std::shared_ptr<TimerResolution> timerResolution;
   std::shared_ptr<Clock> clock;
+  std::shared_ptr<NamedMutexes> mutexes;
 };
 
 // The process-wide active backend. On first use it is the default one: the simulated machine of
@@ -46,5 +48,6 @@ KALIO_PLATFORM_API Registry& SystemRegistry();
 KALIO_PLATFORM_API Wmi& Management();
 KALIO_PLATFORM_API TimerResolution& Timer();
 KALIO_PLATFORM_API Clock& Time();
+KALIO_PLATFORM_API NamedMutexes& Mutexes();
 
 }  // namespace kalio::platform
