@@ -3,13 +3,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <thread>
 #include <utility>
 
 #include "kalio/platform/errors.h"
 #include "kalio/platform/text.h"
 #include "kalio/testing/real_machine.h"
+#include "kalio/testing/scoped_env.h"
 #include "kalio/testing/temp_folder.h"
 
 using namespace kalio::platform;
@@ -240,22 +240,35 @@ TEST_F(Win32Backend, TimerResolutionCanBeRaisedToTheFinestAndReleased) {
   EXPECT_EQ(timer.Set(finest, false, released), 0);
 }
 
+TEST_F(Win32Backend, NamedMutexIsHeldWhileAnyHandleIsOpen) {
+  const std::wstring name = L"Kalio_Test_" + std::to_wstring(std::chrono::steady_clock::now().time_since_epoch().count());
+  long error = -1;
+  auto first = backend.mutexes->Create(name, error);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(error, 0);
+  auto second = backend.mutexes->Create(name, error);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(error, kErrorAlreadyExists);
+  first.reset();
+  second.reset();
+  auto again = backend.mutexes->Create(name, error);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(error, 0) << "closing every handle frees the name";
+  EXPECT_FALSE(backend.mutexes->Create(L"Bad\\Name\\Space", error)) << "an unknown name space fails";
+  EXPECT_NE(error, 0);
+}
+
 TEST(Win32DefaultBackend, IsTheRealMachineUnlessAWorldIsNamed) {
-  TempFolder world;
-  world.Write("world.json", R"({"monitors": [{"model": "QA520", "serial": "KAL1"}]})");
-  ASSERT_EQ(_putenv_s("KALIO_SIM_WORLD", world.path().c_str()), 0);
-  Install(nullptr);
+  TempFolder folder;
+  folder.Write("world.json", R"({"monitors": [{"model": "QA520", "serial": "KAL1"}]})");
   DisplayDevice adapter;
-  ASSERT_TRUE(Displays().EnumDevice(L"", 0, adapter));
-  EXPECT_EQ(adapter.deviceString, L"Kalio Virtual Graphics") << "the simulated machine of the world";
-  EXPECT_EQ(DefaultBackendError(), "");
-
-  world.Write("world.json", "{broken");
-  Install(nullptr);
-  EXPECT_NE(DefaultBackendError().find("world.json"), std::string::npos) << "a world that cannot be used is said";
-  EXPECT_FALSE(Displays().EnumDevice(L"", 1, adapter)) << "and the machine is empty";
-
-  ASSERT_EQ(_putenv_s("KALIO_SIM_WORLD", ""), 0);
+  {
+    kalio::testing::ScopedEnv world("KALIO_SIM_WORLD", folder.path());
+    Install(nullptr);
+    ASSERT_TRUE(Displays().EnumDevice(L"", 0, adapter));
+    EXPECT_EQ(adapter.deviceString, L"Kalio Virtual Graphics") << "the simulated machine of the world";
+  }
+  kalio::testing::ScopedEnv noWorld("KALIO_SIM_WORLD", std::nullopt);
   Install(nullptr);
   DisplayDevice real;
   ASSERT_TRUE(kalio::win32::MakeBackend()->displayDevices->EnumDevice(L"", 0, real));

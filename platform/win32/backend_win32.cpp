@@ -12,6 +12,7 @@ std::shared_ptr<platform::Backend> MakeBackend() {
   backend->wmi = MakeWmi();
   backend->timerResolution = MakeTimerResolution();
   backend->clock = std::make_shared<platform::SystemClock>();
+  backend->mutexes = MakeNamedMutexes();
   return backend;
 }
 

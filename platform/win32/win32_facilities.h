@@ -13,5 +13,6 @@ std::shared_ptr<platform::DisplayConfig> MakeDisplayConfig();
 std::shared_ptr<platform::Registry> MakeRegistry();
 std::shared_ptr<platform::Wmi> MakeWmi();
 std::shared_ptr<platform::TimerResolution> MakeTimerResolution();
+std::shared_ptr<platform::NamedMutexes> MakeNamedMutexes();
 
 }  // namespace kalio::win32
