@@ -6,6 +6,8 @@ KALIO_JOBS=${KALIO_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # Packages of the native build and its tests.
 KALIO_BASE_PACKAGES=(g++ cmake ninja-build googletest nlohmann-json3-dev)
+# The page resources and their QML tests (rcc, QtQuickTest, the QtTest and QtQuick QML modules).
+KALIO_BASE_PACKAGES+=(qtbase5-dev qtdeclarative5-dev qml-module-qtquick2 qml-module-qttest)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

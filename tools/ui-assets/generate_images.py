@@ -1221,6 +1221,24 @@ MAKERS = [
 ]
 
 
+# Everything besides the pictures that the pages load from the same resource tree.
+OTHER_ASSETS = ["Muli-Regular.ttf", "Muli-OFL.txt", "Rajdhani-Regular.ttf", "Rajdhani-OFL.txt",
+                "TermsOfUse.js", "links.js"]
+
+
+def write_qrc():
+    """images.qrc lists every file under images/ plus the fonts, their licences, the terms of use
+    and the link list, under the prefix the pages use ("qrc:/Resources/...")."""
+    files = sorted(str(f.relative_to(RESOURCES)) for f in OUT.rglob("*") if f.is_file())
+    files += OTHER_ASSETS
+    lines = ['<!DOCTYPE RCC>', '<RCC version="1.0">',
+             '<!-- Written by tools/ui-assets/generate_images.py: pictures, fonts, terms of use and links. -->',
+             '<qresource prefix="/Resources">']
+    lines += [f"    <file>{name}</file>" for name in files]
+    lines += ['</qresource>', '</RCC>', '']
+    (RESOURCES / "images.qrc").write_text("\n".join(lines), encoding="utf-8")
+
+
 def main():
     OUT.mkdir(parents=True, exist_ok=True)
     for names, maker in MAKERS:
@@ -1228,6 +1246,7 @@ def main():
             maker()
             print(f"made {names}")
     make_previews()
+    write_qrc()
 
 
 if __name__ == "__main__":
