@@ -121,12 +121,10 @@ def paint(base, coverage, fill):
         cov = np.asarray(coverage, dtype=np.float64) / 255.0
         layer.putalpha(Image.fromarray(np.round(alpha * cov).astype(np.uint8), "L"))
     else:
-        layer = Image.new("RGBA", base.size, rgba(fill, 0))
         a = fill[3] if len(fill) == 4 else 255
         alpha = (np.asarray(coverage, dtype=np.float64) * (a / 255.0)).round().astype(np.uint8)
-        solid = Image.new("RGBA", base.size, rgba(fill))
-        solid.putalpha(Image.fromarray(alpha, "L"))
-        layer = solid
+        layer = Image.new("RGBA", base.size, rgba(fill))
+        layer.putalpha(Image.fromarray(alpha, "L"))
     return Image.alpha_composite(base, layer)
 
 
