@@ -2,14 +2,15 @@
 // has no DDC/CI at all (its physical-monitor and VCP calls fail).
 #include <gtest/gtest.h>
 
-#include "monitorconfig_win32.h"
+#include "kalio/testing/real_machine.h"
 
 using namespace kalio::platform;
 
 namespace {
 
 TEST(Win32MonitorConfiguration, ListsTheDesktopsMonitorsWithTheirAdapterNames) {
-  auto config = MakeWin32MonitorConfiguration();
+  kalio::testing::RealMachine machine;
+  MonitorConfiguration* config = machine.backend().monitorConfiguration.get();
   std::vector<MonitorHandle> monitors;
   ASSERT_TRUE(config->EnumMonitors([&](MonitorHandle m) {
     monitors.push_back(m);
@@ -33,7 +34,8 @@ TEST(Win32MonitorConfiguration, ListsTheDesktopsMonitorsWithTheirAdapterNames) {
 // Wine's dxva2 answers nothing: every physical-monitor and VCP call fails, and the facility
 // reports that without touching what the caller holds.
 TEST(Win32MonitorConfiguration, DdcCallsThatFailLeaveTheCallersValues) {
-  auto config = MakeWin32MonitorConfiguration();
+  kalio::testing::RealMachine machine;
+  MonitorConfiguration* config = machine.backend().monitorConfiguration.get();
   MonitorHandle first = 0;
   config->EnumMonitors([&](MonitorHandle m) {
     first = m;

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "monitorconfig_win32.h"
+#include "win32_facilities.h"
 
 // mingw-w64 ships no lowlevelmonitorconfigurationapi.h; libdxva2.a exports these.
 extern "C" {
@@ -18,8 +18,10 @@ BOOL WINAPI CapabilitiesRequestAndCapabilitiesReply(HANDLE hMonitor, LPSTR pszAS
                                                     DWORD dwCapabilitiesStringLengthInCharacters);
 }
 
-namespace kalio::platform {
+namespace kalio::win32 {
 namespace {
+
+using namespace platform;
 
 HMONITOR ToMonitor(MonitorHandle monitor) { return reinterpret_cast<HMONITOR>(monitor); }
 HANDLE ToHandle(PhysicalMonitorHandle monitor) { return reinterpret_cast<HANDLE>(monitor); }
@@ -137,8 +139,8 @@ class Win32MonitorConfiguration final : public MonitorConfiguration {
 
 }  // namespace
 
-std::shared_ptr<MonitorConfiguration> MakeWin32MonitorConfiguration() {
+std::shared_ptr<MonitorConfiguration> MakeMonitorConfiguration() {
   return std::make_shared<Win32MonitorConfiguration>();
 }
 
-}  // namespace kalio::platform
+}  // namespace kalio::win32
