@@ -6,6 +6,10 @@ KALIO_JOBS=${KALIO_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # Packages of the native build and its tests.
 KALIO_BASE_PACKAGES=(g++ cmake ninja-build googletest nlohmann-json3-dev)
+# Packages of the Qt libraries and their tests.
+KALIO_QT_PACKAGES=(qtbase5-dev qtbase5-dev-tools)
+# Packages only the benchmarks use.
+KALIO_BENCH_PACKAGES=(curl)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
