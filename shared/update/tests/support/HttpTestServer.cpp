@@ -60,6 +60,16 @@ const char* reasonPhrase(int status) {
   }
 }
 
+QString mergeSlashes(const QString& path) {
+  QString merged;
+  merged.reserve(path.size());
+  for (const QChar c : path) {
+    if (c == '/' && merged.endsWith('/')) continue;
+    merged += c;
+  }
+  return merged;
+}
+
 struct HttpTestServer::State {
   mutable QMutex mutex;
   QMap<QString, Resource> resources;
@@ -127,9 +137,10 @@ class Connection : public QObject {
     {
       QMutexLocker lock(&m_state->mutex);
       m_state->requests.append(request);
-      fault = m_state->faults.value(request.path);
-      found = m_state->resources.contains(request.path);
-      if (found) resource = m_state->resources.value(request.path);
+      const QString key = mergeSlashes(request.path);
+      fault = m_state->faults.value(key);
+      found = m_state->resources.contains(key);
+      if (found) resource = m_state->resources.value(key);
       folder = m_state->folder;
     }
     if (!found && !folder.isEmpty()) found = lookUpInFolder(folder, request.path, resource);
@@ -316,17 +327,17 @@ QString HttpTestServer::origin() const { return QStringLiteral("http://127.0.0.1
 
 void HttpTestServer::setResource(const QString& path, const QByteArray& body, const QByteArray& contentType) {
   QMutexLocker lock(&m_state->mutex);
-  m_state->resources.insert(path, Resource{body, {}, contentType});
+  m_state->resources.insert(mergeSlashes(path), Resource{body, {}, contentType});
 }
 
 void HttpTestServer::setResourceFile(const QString& path, const QString& localFile, const QByteArray& contentType) {
   QMutexLocker lock(&m_state->mutex);
-  m_state->resources.insert(path, Resource{{}, localFile, contentType});
+  m_state->resources.insert(mergeSlashes(path), Resource{{}, localFile, contentType});
 }
 
 void HttpTestServer::removeResource(const QString& path) {
   QMutexLocker lock(&m_state->mutex);
-  m_state->resources.remove(path);
+  m_state->resources.remove(mergeSlashes(path));
 }
 
 void HttpTestServer::setFolder(const QString& folder) {
@@ -337,9 +348,9 @@ void HttpTestServer::setFolder(const QString& folder) {
 void HttpTestServer::setFault(const QString& path, HttpFault fault, int status, const QByteArray& bodyOrLocation) {
   QMutexLocker lock(&m_state->mutex);
   if (fault == HttpFault::None) {
-    m_state->faults.remove(path);
+    m_state->faults.remove(mergeSlashes(path));
   } else {
-    m_state->faults.insert(path, Fault{fault, status, bodyOrLocation});
+    m_state->faults.insert(mergeSlashes(path), Fault{fault, status, bodyOrLocation});
   }
 }
 
@@ -355,7 +366,7 @@ QList<HttpRequest> HttpTestServer::requests() const {
 
 QStringList HttpTestServer::requestedPaths() const {
   QStringList paths;
-  for (const HttpRequest& request : requests()) paths << request.path;
+  for (const HttpRequest& request : requests()) paths << mergeSlashes(request.path);
   return paths;
 }
 

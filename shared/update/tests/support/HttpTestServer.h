@@ -17,7 +17,7 @@ namespace kalio::testing {
 struct HttpRequest {
   QByteArray method;
   QByteArray target;  // exactly as sent, percent-encoding included
-  QString path;       // the target's path, decoded
+  QString path;       // the target's path, decoded, slashes as sent
   QMap<QByteArray, QByteArray> headers;  // names in lower case
 };
 
@@ -30,9 +30,11 @@ enum class HttpFault {
   Redirect,       // answers with the fault's status and a Location header
 };
 
-// A small HTTP/1.1 server on 127.0.0.1 for tests and demos: exact-path resources in memory or on
-// disk, an optional folder, and faults switched per path. Every request is recorded. Configure it
-// from the thread that created it; with its own thread it keeps answering while that thread blocks.
+// A small HTTP/1.1 server on 127.0.0.1 for tests and demos: resources in memory or on disk, an
+// optional folder, and faults switched per path. Every request is recorded. Like common web
+// servers it merges repeated slashes before it looks a path up: the site's URLs carry "//", which
+// Qt's HTTP stack collapses on the wire and curl sends as written. Configure it from the thread that
+// created it; with its own thread it keeps answering while that thread blocks.
 class HttpTestServer {
  public:
   HttpTestServer();
@@ -61,6 +63,7 @@ class HttpTestServer {
   void clearFaults();
 
   QList<HttpRequest> requests() const;
+  // The paths requested so far, repeated slashes merged.
   QStringList requestedPaths() const;
   void clearRequests();
   // Connections that are open now (a stalled one stays open until its client gives up).
@@ -76,5 +79,7 @@ class HttpTestServer {
 };
 
 const char* reasonPhrase(int status);
+// "//QA//QA520/x" -> "/QA/QA520/x": the form paths are looked up in.
+QString mergeSlashes(const QString& path);
 
 }  // namespace kalio::testing

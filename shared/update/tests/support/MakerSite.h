@@ -12,7 +12,7 @@ namespace kalio::testing {
 
 // The maker's sites on a local HttpTestServer: the download site (software folders, firmware
 // folders per model, formal and test) and the banner content service. The paths are written out
-// here on their own, with the "//" the programs send, so a request built wrongly finds nothing.
+// here on their own, with the "//" of the site's URLs, so a request built wrongly finds nothing.
 class MakerSite {
  public:
   enum class Site { Formal, Test };
@@ -31,7 +31,7 @@ class MakerSite {
   // Points this process's download site and content host at the server.
   void exportEnvironment() const;
 
-  // Request paths of the layout, as the server receives them.
+  // Request paths of the layout, as the programs build them ("//" included).
   static QString softwareConfigPath(Site site);
   static QString softwareFilePath(Site site, const QString& entry);
   static QString firmwareConfigPath(Site site, const QString& model);
