@@ -82,9 +82,9 @@ class FileDownloaderTest : public QObject {
         << int(HttpFault::ErrorStatus) << 404 << QByteArray("<html>gone</html>") << int(QNetworkReply::ContentNotFoundError);
     QTest::newRow("server error") << int(HttpFault::ErrorStatus) << 503 << QByteArray("busy")
                                   << int(QNetworkReply::ServiceUnavailableError);
-    // Qt reports a body cut short by a closing server as a success; only the length check sees it.
-    QTest::newRow("truncated body") << int(HttpFault::TruncatedBody) << 0 << QByteArray()
-                                    << int(QNetworkReply::UnknownContentError);
+    // Qt reports a body cut short by a closing server as a closed connection, or (depending on
+    // timing) as a success that only the length check sees; 0 takes either.
+    QTest::newRow("truncated body") << int(HttpFault::TruncatedBody) << 0 << QByteArray() << 0;
     QTest::newRow("stall") << int(HttpFault::Stall) << 0 << QByteArray() << int(QNetworkReply::TimeoutError);
     QTest::newRow("redirect loop") << int(HttpFault::Redirect) << 302 << QByteArray("/files/new.bin")
                                    << int(QNetworkReply::TooManyRedirectsError);
@@ -106,7 +106,12 @@ class FileDownloaderTest : public QObject {
     LogCapture log;
     QVERIFY(!downloader.downloadFile(url("/files/new.bin"), target));
 
-    QCOMPARE(int(downloader.lastError()), expectedError);
+    if (expectedError) {
+      QCOMPARE(int(downloader.lastError()), expectedError);
+    } else {
+      QVERIFY(downloader.lastError() == QNetworkReply::RemoteHostClosedError ||
+              downloader.lastError() == QNetworkReply::UnknownContentError);
+    }
     QCOMPARE(readFile(target), QByteArray("the good old file"));
     QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files), QStringList{"old.bin"});
     QCOMPARE(finished.count(), 1);
