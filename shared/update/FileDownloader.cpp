@@ -19,6 +19,9 @@ std::atomic<int> g_defaultTransferTimeoutMs{FileDownloader::DefaultTransferTimeo
 // Download servers hand files out through mirrors; a loop or a chain longer than this is broken.
 constexpr int kMaxRedirects = 5;
 
+// Enough to keep the transfer streaming, small enough that memory stays flat for any file size.
+constexpr qint64 kReadBufferSize = 2 * 1024 * 1024;
+
 }  // namespace
 
 FileDownloader::FileDownloader(QObject* parent)
@@ -69,6 +72,9 @@ bool FileDownloader::downloadFile(const QString& url, const QString& localPath) 
   QNetworkRequest request{QUrl(url)};
   request.setMaximumRedirectsAllowed(kMaxRedirects);
   m_reply = m_manager->get(request);
+  // Qt's network thread would otherwise buffer as much of the body as it can get ahead of us:
+  // a whole installer in memory.
+  m_reply->setReadBufferSize(kReadBufferSize);
   QPointer<QNetworkReply> reply = m_reply;
 
   // The order matters: Finish closes the file before anybody who listens to FinishedSignal runs.
