@@ -4,16 +4,17 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "FileDownloader.h"
 #include "FirmwareUpdater.h"
 #include "LogCapture.h"
-#include "MakerSite.h"
-#include "UpdateSite.h"
+#include "TestFiles.h"
+#include "UpdateTestFixture.h"
 
 using kalio::testing::HttpFault;
 using kalio::testing::LogCapture;
 using kalio::testing::MakerSite;
 using kalio::testing::mergeSlashes;
+using kalio::testing::readFile;
+using kalio::testing::UpdateTestFixture;
 using Site = MakerSite::Site;
 
 namespace {
@@ -37,21 +38,8 @@ class FirmwareUpdaterTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() {
-    QVERIFY(m_site.start());
-    m_site.exportEnvironment();
-    FileDownloader::setDefaultTransferTimeout(300);
-  }
-
-  void init() {
-    m_site.server().clearFaults();
-    m_site.server().clearRequests();
-    m_app = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_app->isValid());
-    UpdateSite::setApplicationDirectory(m_app->path());
-  }
-
-  void cleanupTestCase() { UpdateSite::setApplicationDirectory({}); }
+  void initTestCase() { QVERIFY(m_fixture.start()); }
+  void init() { QVERIFY(m_fixture.reset()); }
 
   void comparesInstalledWithOffered_data() {
     QTest::addColumn<int>("installed");
@@ -74,7 +62,7 @@ class FirmwareUpdaterTest : public QObject {
     QVERIFY(log.has(QString("Old firmware version is %1").arg(installed)));
     QVERIFY(log.has(QString("New firmware version is %1").arg(offered)));
     QVERIFY(log.has(newer ? "Firmware new version is available" : "Firmware version is least"));
-    QCOMPARE(readFile(m_app->filePath("QA520/DownloadConfig.ini")), MakerSite::firmwareConfig(offered));
+    QCOMPARE(readFile(m_fixture.appFile("QA520/DownloadConfig.ini")), MakerSite::firmwareConfig(offered));
   }
 
   // No value for the monitor (another index, or a model without the feature) reads as 0.
@@ -95,13 +83,13 @@ class FirmwareUpdaterTest : public QObject {
     QCOMPARE(updater.fetchNewFirmwareVersion("QA530U"), 700);
     QVERIFY(log.has("Connect to Formal Firmware Site"));
     QVERIFY(log.has("\"" + m_site.downloadBaseUrl() + "/QA//QA530U/Firmware/UserCode/DownloadConfig.ini\""));
-    QVERIFY(log.has("FW config location:  \"" + m_app->filePath("QA530U/DownloadConfig.ini") + "\""));
+    QVERIFY(log.has("FW config location:  \"" + m_fixture.appFile("QA530U/DownloadConfig.ini") + "\""));
     QVERIFY(log.has("New F/W version is  700"));
     QCOMPARE(m_site.server().requestedPaths(), QStringList{mergeSlashes(MakerSite::firmwareConfigPath(Site::Formal, "QA530U"))});
   }
 
   void testSiteIsAskedWhenTheInstalledConfigurationSaysSo() {
-    writeFile(m_app->filePath("DownloadConfig.ini"), "version=1.5\r\nis_test=true\r\n");
+    writeFile(m_fixture.appFile("DownloadConfig.ini"), "version=1.5\r\nis_test=true\r\n");
     m_site.offerFirmware(Site::Test, "QA530U", 701);
     FirmwareUpdater updater(&catalogue);
     LogCapture log;
@@ -129,8 +117,8 @@ class FirmwareUpdaterTest : public QObject {
     if (!answer.isEmpty()) m_site.setFirmwareConfig(Site::Formal, "QA520", answer);
     else m_site.server().removeResource(MakerSite::firmwareConfigPath(Site::Formal, "QA520"));
     m_site.server().setFault(MakerSite::firmwareConfigPath(Site::Formal, "QA520"), HttpFault(fault), 500, "<html>down</html>");
-    QDir(m_app->path()).mkpath("QA520");
-    writeFile(m_app->filePath("QA520/DownloadConfig.ini"), "version=999\r\n");
+    QDir(m_fixture.appPath()).mkpath("QA520");
+    writeFile(m_fixture.appFile("QA520/DownloadConfig.ini"), "version=999\r\n");
     FirmwareUpdater updater(&catalogue);
     LogCapture log;
     QVERIFY(!updater.checkFirmwareVersion("QA520", 0, cacheWithFirmware(0, 514)));
@@ -156,18 +144,12 @@ class FirmwareUpdaterTest : public QObject {
   }
 
  private:
-  static QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  }
   static void writeFile(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
+    QVERIFY(kalio::testing::writeFile(path, content));
   }
 
-  MakerSite m_site;
-  std::unique_ptr<QTemporaryDir> m_app;
+  UpdateTestFixture m_fixture;
+  MakerSite& m_site = m_fixture.site();
 };
 
 QTEST_GUILESS_MAIN(FirmwareUpdaterTest)

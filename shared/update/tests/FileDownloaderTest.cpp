@@ -11,10 +11,12 @@
 #include "FileDownloader.h"
 #include "HttpTestServer.h"
 #include "LogCapture.h"
+#include "TestFiles.h"
 
 using kalio::testing::HttpFault;
 using kalio::testing::HttpTestServer;
 using kalio::testing::LogCapture;
+using kalio::testing::readFile;
 
 class FileDownloaderTest : public QObject {
   Q_OBJECT
@@ -176,14 +178,8 @@ class FileDownloaderTest : public QObject {
  private:
   QString url(const QString& path) const { return m_server.origin() + path; }
 
-  static QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  }
   static void writeFile(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
+    QVERIFY(kalio::testing::writeFile(path, content));
   }
 
   HttpTestServer m_server;

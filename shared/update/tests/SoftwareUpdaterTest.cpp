@@ -8,12 +8,14 @@
 
 #include "FileDownloader.h"
 #include "LogCapture.h"
-#include "MakerSite.h"
 #include "SoftwareUpdater.h"
-#include "UpdateSite.h"
+#include "TestFiles.h"
+#include "UpdateTestFixture.h"
 
 using kalio::testing::HttpFault;
 using kalio::testing::mergeSlashes;
+using kalio::testing::readFile;
+using kalio::testing::UpdateTestFixture;
 using kalio::testing::LogCapture;
 using kalio::testing::MakerSite;
 using Site = MakerSite::Site;
@@ -22,27 +24,14 @@ class SoftwareUpdaterTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() {
-    QVERIFY(m_site.start());
-    m_site.exportEnvironment();
-    FileDownloader::setDefaultTransferTimeout(300);
-  }
-
-  void init() {
-    m_site.server().clearFaults();
-    m_site.server().clearRequests();
-    m_app = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_app->isValid());
-    UpdateSite::setApplicationDirectory(m_app->path());
-  }
-
-  void cleanupTestCase() { UpdateSite::setApplicationDirectory({}); }
+  void initTestCase() { QVERIFY(m_fixture.start()); }
+  void init() { QVERIFY(m_fixture.reset()); }
 
   void logsWhereItKeepsItsFiles() {
     LogCapture log;
     SoftwareUpdater updater;
-    QVERIFY(log.has("Local config path: \"" + m_app->path() + "\""));
-    QVERIFY(log.has("Local download path: \"" + m_app->path() + "\""));
+    QVERIFY(log.has("Local config path: \"" + m_fixture.appPath() + "\""));
+    QVERIFY(log.has("Local download path: \"" + m_fixture.appPath() + "\""));
   }
 
   void comparesVersionsSegmentBySegment_data() {
@@ -91,8 +80,8 @@ class SoftwareUpdaterTest : public QObject {
     QVERIFY(updater.checkSoftwareUpdate());
     QVERIFY(log.has(test ? "Connect to Test Software Site" : "Connect to Formal Software Site"));
     QCOMPARE(m_site.server().requestedPaths(), QStringList{mergeSlashes(MakerSite::softwareConfigPath(site))});
-    QCOMPARE(readFile(m_app->filePath("NewDownloadConfig.ini")), MakerSite::softwareConfig("1.6", test, {"a.exe"}));
-    QCOMPARE(readFile(m_app->filePath("DownloadConfig.ini")), installed);
+    QCOMPARE(readFile(m_fixture.appFile("NewDownloadConfig.ini")), MakerSite::softwareConfig("1.6", test, {"a.exe"}));
+    QCOMPARE(readFile(m_fixture.appFile("DownloadConfig.ini")), installed);
   }
 
   // A configuration that cannot be fetched or read is no new version, even when an earlier check
@@ -118,7 +107,7 @@ class SoftwareUpdaterTest : public QObject {
     QFETCH(QByteArray, answer);
     QFETCH(QString, logged);
     writeInstalled("version=1.5\r\n");
-    writeFile(m_app->filePath("NewDownloadConfig.ini"), "version=9.9\r\n");
+    writeFile(m_fixture.appFile("NewDownloadConfig.ini"), "version=9.9\r\n");
     m_site.setSoftwareConfig(Site::Formal, answer);
     m_site.server().setFault(MakerSite::softwareConfigPath(Site::Formal), HttpFault(fault), 500, "<html>oops</html>");
     LogCapture log;
@@ -138,14 +127,14 @@ class SoftwareUpdaterTest : public QObject {
     writeInstalled("version=1.5\r\n");
     m_site.offerSoftware(site, "1.6", {{"KalioCenter.exe", "exe 1.6"}, {"platforms/qwindows.dll", "dll 1.6"},
                                        {"ReleaseNotes.txt", "notes 1.6"}});
-    writeFile(m_app->filePath("NewDownloadConfig.ini"), readSite(MakerSite::softwareConfigPath(site)));
+    writeFile(m_fixture.appFile("NewDownloadConfig.ini"), readSite(MakerSite::softwareConfigPath(site)));
     SoftwareUpdater updater;
     QSignalSpy finished(&updater, &SoftwareUpdater::FinishedSignal);
     QSignalSpy errors(&updater, &SoftwareUpdater::ErrorSignal);
     // The installed configuration as each file's progress sees it: replaced only at the very end.
     QList<QByteArray> installedDuringDownloads;
     connect(&updater, &SoftwareUpdater::DownloadProgressSignal, this,
-            [&] { installedDuringDownloads << readFile(m_app->filePath("DownloadConfig.ini")); });
+            [&] { installedDuringDownloads << readFile(m_fixture.appFile("DownloadConfig.ini")); });
     LogCapture log;
 
     QVERIFY(updater.downloadNewVersion());
@@ -154,26 +143,26 @@ class SoftwareUpdaterTest : public QObject {
              (QStringList{mergeSlashes(MakerSite::softwareFilePath(site, "KalioCenter.exe")),
                           mergeSlashes(MakerSite::softwareFilePath(site, "platforms/qwindows.dll")),
                           mergeSlashes(MakerSite::softwareFilePath(site, "ReleaseNotes.txt"))}));
-    QCOMPARE(readFile(m_app->filePath("KalioCenter.exe")), QByteArray("exe 1.6"));
-    QCOMPARE(readFile(m_app->filePath("platforms/qwindows.dll")), QByteArray("dll 1.6"));
-    QCOMPARE(readFile(m_app->filePath("ReleaseNotes.txt")), QByteArray("notes 1.6"));
+    QCOMPARE(readFile(m_fixture.appFile("KalioCenter.exe")), QByteArray("exe 1.6"));
+    QCOMPARE(readFile(m_fixture.appFile("platforms/qwindows.dll")), QByteArray("dll 1.6"));
+    QCOMPARE(readFile(m_fixture.appFile("ReleaseNotes.txt")), QByteArray("notes 1.6"));
     QCOMPARE(log.lines().filter(QRegularExpression("^\\d+ / 3$")), (QStringList{"1 / 3", "2 / 3", "3 / 3"}));
     QCOMPARE(log.matching("Function - Finished() of SoftwareUpdater is called").size(), 1);
-    QVERIFY(log.has("Download to:  \"" + m_app->filePath("platforms/qwindows.dll") + "\""));
+    QVERIFY(log.has("Download to:  \"" + m_fixture.appFile("platforms/qwindows.dll") + "\""));
     QCOMPARE(finished.count(), 1);
     QCOMPARE(errors.count(), 0);
     QVERIFY(!installedDuringDownloads.isEmpty());
     for (const QByteArray& seen : installedDuringDownloads) QCOMPARE(seen, QByteArray("version=1.5\r\n"));
-    QCOMPARE(readFile(m_app->filePath("DownloadConfig.ini")), readFile(m_app->filePath("NewDownloadConfig.ini")));
+    QCOMPARE(readFile(m_fixture.appFile("DownloadConfig.ini")), readFile(m_fixture.appFile("NewDownloadConfig.ini")));
   }
 
   void missingListDownloadsTheDefaultName() {
-    writeFile(m_app->filePath("NewDownloadConfig.ini"), "version=1.6\r\n");
+    writeFile(m_fixture.appFile("NewDownloadConfig.ini"), "version=1.6\r\n");
     m_site.setSoftwareFile(Site::Formal, "default value if unset", "what the site has under that name");
     SoftwareUpdater updater;
     QVERIFY(updater.downloadNewVersion());
     QCOMPARE(m_site.server().requestedPaths(), QStringList{"/QA/KalioCenter/default value if unset"});
-    QCOMPARE(readFile(m_app->filePath("default value if unset")), QByteArray("what the site has under that name"));
+    QCOMPARE(readFile(m_fixture.appFile("default value if unset")), QByteArray("what the site has under that name"));
   }
 
   // One broken file: the others arrive, the old file of the broken one stays, and the installed
@@ -187,10 +176,10 @@ class SoftwareUpdaterTest : public QObject {
   void aFailedFileKeepsTheInstalledConfiguration() {
     QFETCH(int, fault);
     writeInstalled("version=1.5\r\n");
-    writeFile(m_app->filePath("KalioCenter.exe"), "exe 1.5");
+    writeFile(m_fixture.appFile("KalioCenter.exe"), "exe 1.5");
     m_site.offerSoftware(Site::Formal, "1.6", {{"Readme.txt", "readme"}, {"KalioCenter.exe", QByteArray(4096, 'x')},
                                                {"Notes.txt", "notes"}});
-    writeFile(m_app->filePath("NewDownloadConfig.ini"), readSite(MakerSite::softwareConfigPath(Site::Formal)));
+    writeFile(m_fixture.appFile("NewDownloadConfig.ini"), readSite(MakerSite::softwareConfigPath(Site::Formal)));
     m_site.server().setFault(MakerSite::softwareFilePath(Site::Formal, "KalioCenter.exe"), HttpFault(fault), 404,
                              "<html>Not here</html>");
     SoftwareUpdater updater;
@@ -199,9 +188,9 @@ class SoftwareUpdaterTest : public QObject {
     LogCapture log;
 
     QVERIFY(!updater.downloadNewVersion());
-    QCOMPARE(readFile(m_app->filePath("KalioCenter.exe")), QByteArray("exe 1.5"));
-    QCOMPARE(readFile(m_app->filePath("Notes.txt")), QByteArray("notes"));
-    QCOMPARE(readFile(m_app->filePath("DownloadConfig.ini")), QByteArray("version=1.5\r\n"));
+    QCOMPARE(readFile(m_fixture.appFile("KalioCenter.exe")), QByteArray("exe 1.5"));
+    QCOMPARE(readFile(m_fixture.appFile("Notes.txt")), QByteArray("notes"));
+    QCOMPARE(readFile(m_fixture.appFile("DownloadConfig.ini")), QByteArray("version=1.5\r\n"));
     QCOMPARE(log.lines().filter(QRegularExpression("^\\d+ / 3$")), (QStringList{"1 / 3", "2 / 3", "3 / 3"}));
     QVERIFY(!log.matching("files failed, the installed configuration stays").isEmpty());
     QCOMPARE(finished.count(), 1);
@@ -213,7 +202,7 @@ class SoftwareUpdaterTest : public QObject {
     writeInstalled("version=1.5\r\n");
     const QStringList hostile = {"../outside.exe", "/tmp/kalio-absolute.exe", "C:\\Windows\\evil.dll",
                                  "\\\\server\\share\\evil.exe", "sub/../../outside2.exe"};
-    writeFile(m_app->filePath("NewDownloadConfig.ini"),
+    writeFile(m_fixture.appFile("NewDownloadConfig.ini"),
               MakerSite::softwareConfig("1.6", false, QStringList{"good.txt"} + hostile));
     m_site.setSoftwareFile(Site::Formal, "good.txt", "good");
     for (const QString& name : hostile) m_site.setSoftwareFile(Site::Formal, name, "evil");
@@ -225,16 +214,16 @@ class SoftwareUpdaterTest : public QObject {
     QCOMPARE(m_site.server().requestedPaths(), QStringList{"/QA/KalioCenter/good.txt"});
     QCOMPARE(log.matching("Refused download entry:").size(), hostile.size());
     QCOMPARE(updater.failedFileCount(), hostile.size());
-    QVERIFY(!QFile::exists(m_app->filePath("../outside.exe")));
+    QVERIFY(!QFile::exists(m_fixture.appFile("../outside.exe")));
     QVERIFY(!QFile::exists("/tmp/kalio-absolute.exe"));
-    QCOMPARE(QDir(m_app->path()).entryList(QDir::Files | QDir::NoDotAndDotDot),
+    QCOMPARE(QDir(m_fixture.appPath()).entryList(QDir::Files | QDir::NoDotAndDotDot),
              (QStringList{"DownloadConfig.ini", "good.txt", "NewDownloadConfig.ini"}));
-    QCOMPARE(readFile(m_app->filePath("DownloadConfig.ini")), QByteArray("version=1.5\r\n"));
+    QCOMPARE(readFile(m_fixture.appFile("DownloadConfig.ini")), QByteArray("version=1.5\r\n"));
     QCOMPARE(finished.count(), 1);
   }
 
  private:
-  void writeInstalled(const QByteArray& ini) { writeFile(m_app->filePath("DownloadConfig.ini"), ini); }
+  void writeInstalled(const QByteArray& ini) { writeFile(m_fixture.appFile("DownloadConfig.ini"), ini); }
 
   // What the site serves under a path, fetched the way a person would.
   QByteArray readSite(const QString& path) {
@@ -245,18 +234,12 @@ class SoftwareUpdaterTest : public QObject {
     return readFile(dir.filePath("f"));
   }
 
-  static QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  }
   static void writeFile(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
+    QVERIFY(kalio::testing::writeFile(path, content));
   }
 
-  MakerSite m_site;
-  std::unique_ptr<QTemporaryDir> m_app;
+  UpdateTestFixture m_fixture;
+  MakerSite& m_site = m_fixture.site();
 };
 
 QTEST_GUILESS_MAIN(SoftwareUpdaterTest)

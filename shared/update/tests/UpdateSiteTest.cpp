@@ -5,6 +5,7 @@
 
 #include "DownloadConfig.h"
 #include "LogCapture.h"
+#include "TestFiles.h"
 #include "UpdateSite.h"
 
 class UpdateSiteTest : public QObject {
@@ -152,9 +153,7 @@ class UpdateSiteTest : public QObject {
 
  private:
   static void writeFile(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
+    QVERIFY(kalio::testing::writeFile(path, content));
   }
 };
 
