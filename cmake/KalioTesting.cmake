@@ -12,3 +12,15 @@ function(kalio_add_gtest name)
     DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "KALIO_TEST_DATA=${CMAKE_SOURCE_DIR}")
 endfunction()
+
+# kalio_add_qtest(name LIBS ...): a QtTest executable built from name.cpp, registered with ctest.
+# Qt programs in tests run without a display.
+function(kalio_add_qtest name)
+  cmake_parse_arguments(ARG "" "" "LIBS;SOURCES" ${ARGN})
+  add_executable(${name} ${name}.cpp ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  kalio_warnings(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt5::Test)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KALIO_TEST_DATA=${CMAKE_SOURCE_DIR}")
+endfunction()

@@ -4,16 +4,16 @@
 
 #include "DownloadConfig.h"
 #include "FileDownloader.h"
+#include "KDCUtils.h"
 #include "UpdateSite.h"
 
-FirmwareUpdater::FirmwareUpdater(VcpCodeLookup vcpCodeLookup, QObject* parent)
+FirmwareUpdater::FirmwareUpdater(QObject* parent)
     : QObject(parent),
       m_configDir(UpdateSite::applicationDirectory()),
-      m_downloadDir(UpdateSite::applicationDirectory()),
-      m_vcpCodeLookup(std::move(vcpCodeLookup)) {}
+      m_downloadDir(UpdateSite::applicationDirectory()) {}
 
 bool FirmwareUpdater::checkFirmwareVersion(const QString& model, int monitorIndex, VcpValuesByIndex valuesByIndex) {
-  const quint8 code = m_vcpCodeLookup ? m_vcpCodeLookup(model, "Firmware Version") : 0;
+  const quint8 code = KDCUtils::getVCPCodeByModelname(model, "Firmware Version");
   const int installed = valuesByIndex.value(monitorIndex).value(code, 0);
   m_installedFirmwareVersion = installed;
   qDebug() << "Old firmware version is" << installed;

@@ -6,7 +6,6 @@
 #include <QString>
 
 #include <atomic>
-#include <functional>
 
 // Finds out whether the download site offers newer scaler firmware for a monitor, and keeps the
 // numbers KalioCenter hands to Relaunchor for the flashing. Made on the GUI thread; the check runs
@@ -18,8 +17,6 @@ class FirmwareUpdater : public QObject {
   // Monitor index -> (VCP code -> current value), as the manager caches them.
   using VcpValues = QMap<quint8, int>;
   using VcpValuesByIndex = QMap<int, VcpValues>;
-  // The model catalogue's lookup of a feature's VCP code (0 when the model has none).
-  using VcpCodeLookup = std::function<quint8(const QString& modelName, const QString& description)>;
 
   static constexpr quint32 FlashArgA = 65062;
   static constexpr quint32 FlashArgB = 4150;
@@ -27,7 +24,7 @@ class FirmwareUpdater : public QObject {
   static constexpr quint16 UserCodeArg = 16;
   static constexpr qint64 MaxConfigSize = 1024 * 1024;
 
-  explicit FirmwareUpdater(VcpCodeLookup vcpCodeLookup, QObject* parent = nullptr);
+  explicit FirmwareUpdater(QObject* parent = nullptr);
 
   // True when the site offers a newer firmware for `model` than the monitor's "Firmware Version"
   // value under `monitorIndex`; stores both versions.
@@ -47,5 +44,4 @@ class FirmwareUpdater : public QObject {
   QDir m_downloadDir;
   std::atomic<int> m_installedFirmwareVersion{0};
   std::atomic<int> m_newFirmwareVersion{-1};
-  VcpCodeLookup m_vcpCodeLookup;
 };

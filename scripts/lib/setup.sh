@@ -6,8 +6,11 @@ KALIO_JOBS=${KALIO_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # Packages of the native build and its tests.
 KALIO_BASE_PACKAGES=(g++ cmake ninja-build googletest nlohmann-json3-dev)
-# Packages of the Qt libraries and their tests.
-KALIO_QT_PACKAGES=(qtbase5-dev qtbase5-dev-tools)
+# Qt 5.15 and the QML modules the Qt programs load; Xvfb for their window tests.
+KALIO_QT_PACKAGES=(qtbase5-dev qtbase5-dev-tools qtdeclarative5-dev qtquickcontrols2-5-dev
+  qml-module-qtquick-controls qml-module-qtquick-controls2 qml-module-qtquick-layouts
+  qml-module-qtquick-window2 qml-module-qtquick2 qml-module-qtmultimedia qtmultimedia5-dev
+  libqt5multimedia5-plugins qml-module-qtgraphicaleffects qml-module-qttest xvfb xauth)
 # Packages only the benchmarks use.
 KALIO_BENCH_PACKAGES=(curl)
 

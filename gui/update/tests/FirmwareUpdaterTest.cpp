@@ -19,12 +19,8 @@ using Site = MakerSite::Site;
 
 namespace {
 
+// "Firmware Version" on the models that have it; "QA510" has none.
 constexpr quint8 kFirmwareCode = 0xC9;
-
-// Stands in for the model catalogue: "QA510" has no "Firmware Version" feature.
-quint8 catalogue(const QString& model, const QString& description) {
-  return model != "QA510" && description == "Firmware Version" ? kFirmwareCode : 0;
-}
 
 FirmwareUpdater::VcpValuesByIndex cacheWithFirmware(int index, int version) {
   FirmwareUpdater::VcpValuesByIndex values;
@@ -54,7 +50,7 @@ class FirmwareUpdaterTest : public QObject {
     QFETCH(int, offered);
     QFETCH(bool, newer);
     m_site.offerFirmware(Site::Formal, "QA520", offered);
-    FirmwareUpdater updater(&catalogue);
+    FirmwareUpdater updater;
     LogCapture log;
     QCOMPARE(updater.checkFirmwareVersion("QA520", 1, cacheWithFirmware(1, installed)), newer);
     QCOMPARE(updater.installedFirmwareVersion(), installed);
@@ -69,7 +65,7 @@ class FirmwareUpdaterTest : public QObject {
   void aMissingInstalledVersionReadsAsZero() {
     m_site.offerFirmware(Site::Formal, "QA520", 1);
     m_site.offerFirmware(Site::Formal, "QA510", 1);
-    FirmwareUpdater updater(&catalogue);
+    FirmwareUpdater updater;
     QVERIFY(updater.checkFirmwareVersion("QA520", 0, cacheWithFirmware(1, 514)));
     QCOMPARE(updater.installedFirmwareVersion(), 0);
     QVERIFY(updater.checkFirmwareVersion("QA510", 1, cacheWithFirmware(1, 514)));
@@ -78,7 +74,7 @@ class FirmwareUpdaterTest : public QObject {
 
   void formalSiteUrlIsLoggedInFull() {
     m_site.offerFirmware(Site::Formal, "QA530U", 700);
-    FirmwareUpdater updater(&catalogue);
+    FirmwareUpdater updater;
     LogCapture log;
     QCOMPARE(updater.fetchNewFirmwareVersion("QA530U"), 700);
     QVERIFY(log.has("Connect to Formal Firmware Site"));
@@ -91,7 +87,7 @@ class FirmwareUpdaterTest : public QObject {
   void testSiteIsAskedWhenTheInstalledConfigurationSaysSo() {
     writeFile(m_fixture.appFile("DownloadConfig.ini"), "version=1.5\r\nis_test=true\r\n");
     m_site.offerFirmware(Site::Test, "QA530U", 701);
-    FirmwareUpdater updater(&catalogue);
+    FirmwareUpdater updater;
     LogCapture log;
     QCOMPARE(updater.fetchNewFirmwareVersion("QA530U"), 701);
     QVERIFY(log.has("Connect to Test Firmware Site"));
@@ -119,7 +115,7 @@ class FirmwareUpdaterTest : public QObject {
     m_site.server().setFault(MakerSite::firmwareConfigPath(Site::Formal, "QA520"), HttpFault(fault), 500, "<html>down</html>");
     QDir(m_fixture.appPath()).mkpath("QA520");
     writeFile(m_fixture.appFile("QA520/DownloadConfig.ini"), "version=999\r\n");
-    FirmwareUpdater updater(&catalogue);
+    FirmwareUpdater updater;
     LogCapture log;
     QVERIFY(!updater.checkFirmwareVersion("QA520", 0, cacheWithFirmware(0, 514)));
     QCOMPARE(updater.newFirmwareVersion(), -1);
@@ -127,7 +123,7 @@ class FirmwareUpdaterTest : public QObject {
   }
 
   void refusesAModelNameThatIsNoFolderName() {
-    FirmwareUpdater updater(&catalogue);
+    FirmwareUpdater updater;
     LogCapture log;
     QCOMPARE(updater.fetchNewFirmwareVersion("../QA520"), -1);
     QCOMPARE(updater.fetchNewFirmwareVersion("QA520/x"), -1);
@@ -136,7 +132,7 @@ class FirmwareUpdaterTest : public QObject {
   }
 
   void flashingValuesAreFixed() {
-    const FirmwareUpdater updater(&catalogue);
+    const FirmwareUpdater updater;
     QCOMPARE(updater.flashArgA(), quint32(65062));
     QCOMPARE(updater.flashArgB(), quint32(4150));
     QCOMPARE(updater.bootCodeArg(), quint16(0));
