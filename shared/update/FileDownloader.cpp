@@ -141,6 +141,8 @@ void FileDownloader::Error(QNetworkReply::NetworkError code) {
 void FileDownloader::Finish() {
   qDebug() << "Finish";
   m_idleTimer.stop();
+  // Whatever arrived after the last readyRead belongs to the file too.
+  if (m_reply && m_reply->bytesAvailable() > 0) ReadyToRead();
 
   QNetworkReply::NetworkError outcome = m_failure;
   const char* reason = nullptr;
