@@ -27,9 +27,9 @@ struct Backend {
   std::shared_ptr<NamedMutexes> mutexes;
 };
 
-// The process-wide active backend. On first use it is the default one: the real Windows calls
-// on Windows, elsewhere the simulated machine of the world folder named by KALIO_SIM_WORLD (or
-// the built-in default world). Thread-safe.
+// The process-wide active backend. On first use it is the default one: the simulated machine of
+// the world folder named by KALIO_SIM_WORLD; without one, the real Windows calls on Windows and
+// the built-in default world elsewhere. Thread-safe.
 KALIO_PLATFORM_API std::shared_ptr<Backend> Current();
 
 // Makes `backend` the active one for the whole process (tests install a fresh simulated
