@@ -11,6 +11,8 @@ KALIO_QT_PACKAGES=(qtbase5-dev qtbase5-dev-tools qtdeclarative5-dev qtquickcontr
   qml-module-qtquick-controls qml-module-qtquick-controls2 qml-module-qtquick-layouts
   qml-module-qtquick-window2 qml-module-qtquick2 qml-module-qtmultimedia qtmultimedia5-dev
   libqt5multimedia5-plugins qml-module-qtgraphicaleffects qml-module-qttest xvfb xauth)
+# Packages only the benchmarks use.
+KALIO_BENCH_PACKAGES=(curl)
 
 # Packages of the Windows tree: the 32-bit Windows cross compiler (posix threads) and the 32-bit
 # Wine its tests run in.
