@@ -8,8 +8,9 @@
 #include <memory>
 
 #include "KDCManager.h"
-#include "KQmlFallback.h"
 #include "KLogger.h"
+#include "KQmlFallback.h"
+#include "KScreenshotTour.h"
 #include "kalio/platform/platform.h"
 
 int main(int argc, char* argv[]) {
@@ -34,6 +35,8 @@ int main(int argc, char* argv[]) {
   qInstallMessageHandler(nullptr);
   // For measurements and smoke tests: end as soon as the page has loaded.
   if (qEnvironmentVariableIsSet("KALIO_QUIT_AFTER_LOAD")) QTimer::singleShot(0, &app, &QCoreApplication::quit);
+  // For ./scripts/run --screenshot: pictures of the window once it has settled, then the end.
+  if (qEnvironmentVariableIsSet("KALIO_SCREENSHOT")) startScreenshotTour(*engine, qEnvironmentVariable("KALIO_SCREENSHOT"));
 
   const int result = app.exec();
   engine.reset();

@@ -1,53 +1,308 @@
-import QtQuick 2.14
-import QtQuick.Window 2.14
+import QtQuick 2.15
+import QtQuick.Controls 1.4
+import QtQuick.Controls.Styles 1.4
+import QtQuick.Window 2.15
 import KDCManager 1.0
+import "."
 
-// A plain window over the monitors and a few of their settings.
-Window {
+// The program's one window: frameless, drawn by its own background picture, moved by dragging
+// anywhere and resized from its edges. It hosts the pages and everything that comes up over them.
+ApplicationWindow {
     id: window
+    objectName: "mainWindow"
+
+    width: 1200
+    height: 720
+    minimumWidth: 1200
+    minimumHeight: 720
     visible: true
-    width: 640
-    height: 420
-    color: "#16181d"
-    title: "Kalio Display Controller"
+    title: KConstants.productName
+    flags: Qt.FramelessWindowHint | Qt.Window
+    color: "#00000000"
+    style: ApplicationWindowStyle {
+        background: Item {}
+    }
+
+    readonly property bool overlayShown: terms.visible || softwareNotice.visible || firmwareNotice.visible
+                                         || warningPopup.visible || monitorChooser.visible || aboutPopup.visible
 
     KDCManager {
         id: kdcManager
     }
 
-    Column {
+    // Where the window and the mouse were when a drag or an edge resize began, in screen pixels.
+    property point pressScreen
+    property rect pressGeometry
+
+    function beginWindowGesture(area, mouse) {
+        var p = area.mapToGlobal(mouse.x, mouse.y)
+        pressScreen = Qt.point(p.x, p.y)
+        pressGeometry = Qt.rect(window.x, window.y, window.width, window.height)
+    }
+
+    function gestureDelta(area, mouse) {
+        var p = area.mapToGlobal(mouse.x, mouse.y)
+        return Qt.point(p.x - pressScreen.x, p.y - pressScreen.y)
+    }
+
+    // For the screenshot tour of ./scripts/run: switch the page, and put the notices away.
+    function showPage(name) {
+        monitorPage.showPage(name)
+    }
+    function closeNotices() {
+        softwareNotice.visible = false
+        firmwareNotice.visible = false
+    }
+
+    function openUpdateNotices() {
+        if (kdcManager.hasSoftwareNewVersion && !softwareNotice.offered) {
+            softwareNotice.offered = true
+            softwareNotice.open()
+        }
+        if (kdcManager.hasFirmwareNewVersion && !firmwareNotice.offered) {
+            firmwareNotice.offered = true
+            firmwareNotice.open()
+        }
+    }
+
+    Component.onCompleted: {
+        if (kdcManager.monitorList.length === 0)
+            warningPopup.open()
+        if (kdcManager.showTermOfUse) {
+            console.log("show TermOfUse")
+            terms.visible = true
+        } else {
+            console.log("hide TermOfUse")
+            terms.visible = false
+        }
+        openUpdateNotices()
+    }
+
+    Connections {
+        target: kdcManager
+        function onHasSoftwareNewVersionChanged() { window.openUpdateNotices() }
+        function onHasFirmwareNewVersionChanged() { window.openUpdateNotices() }
+    }
+
+    BorderImage {
         anchors.fill: parent
-        anchors.margins: 24
-        spacing: 12
+        source: "images/Background.png"
+        border { left: 48; top: 64; right: 48; bottom: 48 }
+    }
 
-        Text {
-            text: "Kalio Display Controller " + kdcManager.version
-            color: "#4ffed2"
-            font.pixelSize: 22
+    // Dragging anywhere that is not a control moves the window.
+    MouseArea {
+        id: dragArea
+        anchors.fill: parent
+        onPressed: window.beginWindowGesture(dragArea, mouse)
+        onPositionChanged: {
+            var d = window.gestureDelta(dragArea, mouse)
+            window.x = window.pressGeometry.x + d.x
+            window.y = window.pressGeometry.y + d.y
+        }
+    }
+
+    Item {
+        id: titleBar
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        height: 56
+
+        Image {
+            id: logo
+            x: 16
+            anchors.verticalCenter: parent.verticalCenter
+            width: 40
+            height: 40
+            source: "images/Logo.png"
+            smooth: true
+            mipmap: true
+        }
+        Image {
+            anchors.left: logo.right
+            anchors.leftMargin: 10
+            anchors.verticalCenter: parent.verticalCenter
+            source: "images/Title.png"
         }
 
-        Text {
-            visible: kdcManager.monitorList.length === 0
-            text: "There is no supported monitor, close it after click confirm."
-            color: "#fff94d"
-        }
+        Row {
+            anchors.right: parent.right
+            anchors.rightMargin: 16
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 14
 
-        Repeater {
-            model: kdcManager.monitorList
-            delegate: Text {
-                text: index + ": " + modelData + (index === kdcManager.focusIndex ? "  (focused)" : "")
-                color: "white"
-                font.pixelSize: 16
+            KClickableImage {
+                objectName: "homeButton"
+                normalSource: "images/Icon_Home.png"
+                hoverSource: "images/Icon_Home_hover.png"
+                onClicked: monitorPage.showPage("DISPLAY")
             }
-        }
-
-        Repeater {
-            model: ["Brightness", "Contrast", "Color Temperature", "Gamma", "Mode"]
-            delegate: Text {
-                text: modelData + ": " + kdcManager.getVcpvalueByName(modelData)
-                color: "#c8c8c8"
-                font.pixelSize: 14
+            KClickableImage {
+                objectName: "settingButton"
+                normalSource: "images/Icon_Setting.png"
+                hoverSource: "images/Icon_Setting_hover.png"
+                onClicked: aboutPopup.open()
+            }
+            KClickableImage {
+                objectName: "monitorButton"
+                normalSource: "images/Icon_Monitor.png"
+                hoverSource: "images/Icon_Monitor_hover.png"
+                enabled: kdcManager.monitorList.length > 0
+                onClicked: monitorChooser.open()
+            }
+            Item { width: 8; height: 1 }
+            KClickableImage {
+                objectName: "minimizeButton"
+                normalSource: "images/Icon_Minimize.png"
+                hoverSource: "images/Icon_Minimize_hover.png"
+                onClicked: window.visibility = Window.Minimized
+            }
+            KClickableImage {
+                objectName: "closeButton"
+                normalSource: "images/Icon_Close.png"
+                hoverSource: "images/Icon_Close_hover.png"
+                onClicked: kdcManager.quitProgram()
             }
         }
     }
+
+    KMonitorPage {
+        id: monitorPage
+        objectName: "monitorPage"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: titleBar.bottom
+        anchors.bottom: parent.bottom
+        kdcManager: kdcManager
+        loadingScreen: loading
+    }
+
+    // Covers the window while a dialog, a notice or a write is up, and takes every click.
+    Rectangle {
+        id: mask
+        objectName: "mask"
+        anchors.fill: parent
+        radius: 8
+        color: KConstants.mask
+        visible: window.overlayShown || loading.running
+        opacity: window.overlayShown || loading.shown ? 1 : 0
+
+        MouseArea {
+            anchors.fill: parent
+            hoverEnabled: true
+            acceptedButtons: Qt.AllButtons
+            onWheel: wheel.accepted = true
+            onClicked: {
+                if (monitorChooser.visible)
+                    monitorChooser.close()
+            }
+        }
+    }
+
+    KLoadingScreen {
+        id: loading
+        objectName: "loadingScreen"
+        anchors.fill: parent
+    }
+
+    TermsOfUse {
+        id: terms
+        objectName: "termsOfUse"
+        anchors.centerIn: parent
+        visible: false
+        onAccepted: {
+            kdcManager.agreeTermOfUse()
+            terms.visible = false
+        }
+        onNotAccepted: kdcManager.quitProgram()
+    }
+
+    UpdateNotice {
+        id: firmwareNotice
+        objectName: "Firmware Update Notice"
+        property bool offered: false
+        anchors.centerIn: parent
+        kdcManager: kdcManager
+        firmware: true
+        onUpdateRequested: console.log("FW Click Update")
+    }
+
+    // Over the firmware notice: with both offered, the software comes first.
+    UpdateNotice {
+        id: softwareNotice
+        objectName: "Software Update Notice"
+        property bool offered: false
+        anchors.centerIn: parent
+        kdcManager: kdcManager
+        firmware: false
+        onUpdateRequested: console.log("SW Click Update")
+    }
+
+    KMultiMonitorPage {
+        id: monitorChooser
+        objectName: "monitorChooser"
+        anchors.centerIn: parent
+        kdcManager: kdcManager
+        onMonitorIndexChanged: {
+            console.log("KMultiMonitorPage, MonitorIndexChanged ", monitorIndex)
+            kdcManager.focusIndex = monitorIndex
+            monitorPage.monitorSelectionChanged()
+        }
+    }
+
+    KCustomedPopup {
+        id: aboutPopup
+        objectName: "aboutPopup"
+        anchors.centerIn: parent
+        icon: "images/Logo.png"
+        title: KConstants.productName
+        message: "Version " + kdcManager.version
+                 + (kdcManager.model !== "" ? "\nMonitor in focus: " + kdcManager.model : "")
+                 + "\n\nChoose a monitor with the monitor button in the title bar."
+        confirmText: "OK"
+        onConfirmed: close()
+    }
+
+    KCustomedPopup {
+        id: warningPopup
+        objectName: "warningPopup"
+        anchors.centerIn: parent
+        title: "Kalio Display Controller "
+        message: "There is no supported monitor, " + "close it after click confirm."
+        onConfirmed: {
+            console.log("KDC is closing by warning popup")
+            warningPopup.close()
+            window.close()
+        }
+    }
+
+    // Thin areas on the edges resize the window.
+    component EdgeArea: MouseArea {
+        id: edge
+        property bool horizontal: true
+        property int side: 0 // -1: left or top edge, 1: right or bottom edge
+        cursorShape: horizontal ? Qt.SizeHorCursor : Qt.SizeVerCursor
+        onPressed: window.beginWindowGesture(edge, mouse)
+        onPositionChanged: {
+            var d = window.gestureDelta(edge, mouse)
+            var g = window.pressGeometry
+            if (horizontal) {
+                var w = Math.max(window.minimumWidth, g.width + side * d.x)
+                if (side < 0)
+                    window.x = g.x + g.width - w
+                window.width = w
+            } else {
+                var h = Math.max(window.minimumHeight, g.height + side * d.y)
+                if (side < 0)
+                    window.y = g.y + g.height - h
+                window.height = h
+            }
+        }
+    }
+
+    EdgeArea { horizontal: true; side: -1; width: 5; anchors { left: parent.left; top: parent.top; bottom: parent.bottom } }
+    EdgeArea { horizontal: true; side: 1; width: 5; anchors { right: parent.right; top: parent.top; bottom: parent.bottom } }
+    EdgeArea { horizontal: false; side: -1; height: 5; anchors { left: parent.left; right: parent.right; top: parent.top } }
+    EdgeArea { horizontal: false; side: 1; height: 5; anchors { left: parent.left; right: parent.right; bottom: parent.bottom } }
 }
