@@ -102,13 +102,21 @@ Item {
                     border.color: KConstants.accent
                 }
                 itemDelegate.label: Text {
+                    leftPadding: 6
                     text: styleData.text
+                    verticalAlignment: Text.AlignVCenter
                     font.family: KConstants.titleFont
                     font.pixelSize: 18
-                    color: styleData.selected ? KConstants.textOnAccent : KConstants.text
+                    font.bold: styleData.checked
+                    color: styleData.selected ? KConstants.textOnAccent
+                         : styleData.checked ? KConstants.accent : KConstants.text
                 }
                 itemDelegate.background: Rectangle {
+                    implicitHeight: 34
                     color: styleData.selected ? KConstants.accent : "transparent"
+                }
+                itemDelegate.checkmarkIndicator: Item {
+                    implicitWidth: 4
                 }
             }
         }

@@ -121,7 +121,7 @@ Item {
             id: slider
             objectName: "slider"
             anchors.verticalCenter: parent.verticalCenter
-            width: root.width - 2 * 28 - 2 * controls.spacing - 80
+            width: root.width - 48 - leftArrow.width - rightArrow.width - 2 * controls.spacing
             minimumValue: root.from
             maximumValue: root.to
             stepSize: 1

@@ -57,7 +57,10 @@ Item {
         color: root.settingEnabled ? KConstants.accent : KConstants.textDisabled
     }
 
+    implicitHeight: values.y + values.height + 20
+
     Column {
+        id: values
         anchors.top: title.bottom
         anchors.topMargin: 14
         anchors.left: parent.left

@@ -118,7 +118,7 @@ Item {
         anchors.left: list.right
         anchors.leftMargin: 24
         anchors.right: parent.right
-        height: 340
+        height: implicitHeight
         kdcManager: root.kdcManager
         name: settings.count > 0 ? settings.get(root.currentItem).name : ""
         levels: root.isLevels(name)
