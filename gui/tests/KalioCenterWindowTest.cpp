@@ -275,7 +275,21 @@ class KalioCenterWindowTest : public QObject {
     QVERIFY(click("monitorButton"));
     QTRY_VERIFY(isShown("monitorChooser"));
     keepScreenshot("monitor-chooser");
+
+    // Pointing at a monitor names it on its own screen, at its place on the desktop.
+    QTest::mouseMove(window_, centreOf(item("monitor 1")));
+    QWindow* preview = nullptr;
+    for (QWindow* w : QGuiApplication::topLevelWindows()) {
+      if (w->objectName() == "monitorPreview") preview = w;
+    }
+    QVERIFY(preview);
+    QTRY_VERIFY(preview->isVisible());
+    QCOMPARE(preview->title(), QString("QA530U"));
+    QCOMPARE(preview->x(), manager()->getMonitorPositionXbyIndex(1) + 40);
+    QCOMPARE(manager()->getMonitorPositionXbyIndex(1), 2560);
+
     QVERIFY(click("monitor 1"));
+    QTRY_VERIFY(!preview->isVisible());
     QTRY_COMPARE(manager()->focusIndex(), 1);
     QCOMPARE(manager()->model(), QString("QA530U"));
     QVERIFY(!isShown("monitorChooser"));
