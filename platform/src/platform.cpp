@@ -49,5 +49,8 @@ Registry& SystemRegistry() { return *Current()->registry; }
 Wmi& Management() { return *Current()->wmi; }
 TimerResolution& Timer() { return *Current()->timerResolution; }
 Clock& Time() { return *Current()->clock; }
+Hid& HidDevices() { return *Current()->hid; }
+Audio& AudioDevices() { return *Current()->audio; }
+LibraryLoader& Libraries() { return *Current()->libraries; }
 
 }  // namespace kalio::platform

@@ -30,7 +30,37 @@ std::wstring Hex4(unsigned value) {
   return text;
 }
 
+// Which machine each backend acts on.
+struct BackendMachines {
+  std::mutex mutex;
+  std::vector<std::pair<std::weak_ptr<platform::Backend>, std::weak_ptr<Machine>>> entries;
+};
+
+BackendMachines& Registry() {
+  static BackendMachines* registry = new BackendMachines;  // outlives every static destructor
+  return *registry;
+}
+
+void RememberBackend(const std::shared_ptr<platform::Backend>& backend, const std::shared_ptr<Machine>& machine) {
+  BackendMachines& r = Registry();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  r.entries.erase(std::remove_if(r.entries.begin(), r.entries.end(),
+                                 [](const auto& e) { return e.first.expired() || e.second.expired(); }),
+                  r.entries.end());
+  r.entries.emplace_back(backend, machine);
+}
+
 }  // namespace
+
+std::shared_ptr<Machine> MachineOf(const platform::Backend& backend) {
+  BackendMachines& r = Registry();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  for (const auto& e : r.entries) {
+    auto b = e.first.lock();
+    if (b.get() == &backend) return e.second.lock();
+  }
+  return nullptr;
+}
 
 Machine::Machine(World world, std::unique_ptr<StateStore> state)
     : world_(std::move(world)),
@@ -76,6 +106,14 @@ void Machine::Build() {
   std::sort(outputs_.begin(), outputs_.end(),
             [](const Output& a, const Output& b) { return a.displayNumber < b.displayNumber; });
 
+  LightingWorld lighting;
+  std::string lightingError;
+  if (!ParseLightingWorld(world_, lighting, lightingError)) {
+    std::fprintf(stderr, "kalio-sim: %s; the machine has no lighting hardware\n", lightingError.c_str());
+    lighting = LightingWorld{};
+  }
+  lighting_ = std::make_unique<Lighting>(*this, std::move(lighting));
+
   for (const Output& out : outputs_) {
     const MonitorSpec& m = world_.monitors[out.monitor];
     const std::wstring key = std::wstring(kDisplayEnumKey) + L"\\" + out.hardwareId + L"\\" + out.instanceKey;
@@ -105,6 +143,10 @@ std::shared_ptr<platform::Backend> Machine::MakeBackend() {
   backend->wmi = MakeSimWmi(self);
   backend->timerResolution = MakeSimTimerResolution(self);
   backend->clock = clock();
+  backend->hid = MakeSimHid(self);
+  backend->audio = MakeSimAudio(self);
+  backend->libraries = platform::MakeSystemLibraryLoader();
+  RememberBackend(backend, self);
   return backend;
 }
 

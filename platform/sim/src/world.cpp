@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "kalio/sim/edid_builder.h"
+#include "kalio/sim/lighting.h"
 #include "kalio/sim/models.h"
 
 namespace kalio::sim {
@@ -257,6 +258,8 @@ bool ParseWorld(const json& description, const std::string& folder, World& out, 
       }
     }
   }
+  LightingWorld lighting;
+  if (!ParseLightingWorld(world, lighting, error)) return false;
   out = std::move(world);
   return true;
 }

@@ -3,11 +3,14 @@
 #include <memory>
 #include <string>
 
+#include "kalio/platform/audio.h"
 #include "kalio/platform/clock.h"
 #include "kalio/platform/display.h"
 #include "kalio/platform/displayconfig.h"
 #include "kalio/platform/errors.h"
 #include "kalio/platform/export.h"
+#include "kalio/platform/hid.h"
+#include "kalio/platform/library.h"
 #include "kalio/platform/registry.h"
 #include "kalio/platform/timer.h"
 #include "kalio/platform/wmi.h"
@@ -23,6 +26,9 @@ struct Backend {
   std::shared_ptr<Wmi> wmi;
   std::shared_ptr<TimerResolution> timerResolution;
   std::shared_ptr<Clock> clock;
+  std::shared_ptr<Hid> hid;
+  std::shared_ptr<Audio> audio;
+  std::shared_ptr<LibraryLoader> libraries;
 };
 
 // The process-wide active backend. On first use it is the default one: the real Windows calls
@@ -46,5 +52,8 @@ KALIO_PLATFORM_API Registry& SystemRegistry();
 KALIO_PLATFORM_API Wmi& Management();
 KALIO_PLATFORM_API TimerResolution& Timer();
 KALIO_PLATFORM_API Clock& Time();
+KALIO_PLATFORM_API Hid& HidDevices();
+KALIO_PLATFORM_API Audio& AudioDevices();
+KALIO_PLATFORM_API LibraryLoader& Libraries();
 
 }  // namespace kalio::platform

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kalio/platform/platform.h"
+#include "kalio/sim/lighting.h"
 #include "kalio/sim/registry_tree.h"
 #include "kalio/sim/state_store.h"
 #include "kalio/sim/world.h"
@@ -58,6 +59,8 @@ class KALIO_PLATFORM_API Machine : public std::enable_shared_from_this<Machine> 
   const Output* OutputByAdapter(const std::wstring& adapterName) const;
   std::shared_ptr<RegistryTree> registry() const { return registry_; }
   StateStore& state() { return *state_; }
+  // The HID devices, the audio endpoint and the broadcast source.
+  Lighting& lighting() { return *lighting_; }
 
   // The clock the machine's own delays run on; the real one unless a test sets another.
   std::shared_ptr<platform::Clock> clock() const;
@@ -84,7 +87,12 @@ class KALIO_PLATFORM_API Machine : public std::enable_shared_from_this<Machine> 
   std::shared_ptr<platform::Clock> clock_;
   DisplayConfigFault displayConfigFault_ = DisplayConfigFault::None;
   uint32_t timerResolution_;
+  std::unique_ptr<Lighting> lighting_;  // last: it flushes into the state when it goes
 };
+
+// The machine a backend made by MakeBackend acts on; null for any other backend (the stand-in
+// libraries use it to reach the machine of the process they are loaded into).
+KALIO_PLATFORM_API std::shared_ptr<Machine> MachineOf(const platform::Backend& backend);
 
 // The key under HKEY_LOCAL_MACHINE where Windows lists monitor devices.
 KALIO_PLATFORM_API extern const wchar_t* const kDisplayEnumKey;
