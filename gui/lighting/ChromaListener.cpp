@@ -20,9 +20,12 @@ void ConsoleLine(const char* text) {
   std::fflush(stdout);
 }
 
+// Looked for beside this program first.
+const char kAnchor = 0;
+
 template <class F>
-F Lookup(kalio::platform::LibraryLoader& loader, kalio::platform::LibraryHandle module, const char* name) {
-  return reinterpret_cast<F>(loader.Resolve(module, name));
+F Lookup(kalio::platform::Library& library, kalio::platform::Library::Module module, const char* name) {
+  return reinterpret_cast<F>(library.Resolve(module, name));
 }
 
 }  // namespace
@@ -45,8 +48,8 @@ int ChromaListener::init() {
     return kErrorAlreadyInitialized;
   }
   backend_ = kalio::platform::Current();
-  kalio::platform::LibraryLoader& loader = *backend_->libraries;
-  kalio::platform::LibraryHandle module = loader.Load(L"RzChromaBroadcastAPI.dll");
+  kalio::platform::Library& loader = *backend_->library;
+  kalio::platform::Library::Module module = loader.Load(L"RzChromaBroadcastAPI.dll", &kAnchor);
   if (!module) {
     ConsoleLine("File Not Found");
     return kErrorFileNotFound;
@@ -70,7 +73,7 @@ int ChromaListener::init() {
 
 int ChromaListener::uninit() {
   if (!module_) return kErrorInvalidState;
-  kalio::platform::LibraryLoader& loader = *backend_->libraries;
+  kalio::platform::Library& loader = *backend_->library;
   if (auto unregister = Lookup<PlainFunction>(loader, module_, "UnRegisterEventNotification")) unregister();
   if (auto uninitialise = Lookup<PlainFunction>(loader, module_, "UnInit")) uninitialise();
   loader.Free(module_);

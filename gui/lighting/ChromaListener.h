@@ -48,5 +48,5 @@ class ChromaListener {
   using PlainFunction = long (*)();
 
   std::shared_ptr<kalio::platform::Backend> backend_;  // the loader the module came from
-  kalio::platform::LibraryHandle module_ = nullptr;
+  kalio::platform::Library::Module module_ = nullptr;
 };

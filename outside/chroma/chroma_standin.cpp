@@ -8,7 +8,6 @@
 #include <mutex>
 #include <thread>
 
-#include "kalio/platform/platform.h"
 #include "kalio/sim/machine.h"
 
 #if defined(_WIN32)
@@ -121,7 +120,7 @@ STANDIN_EXPORT long RegisterEventNotification(EventCallback callback) {
   StopEvents(lib, lock);
   lib.callback = callback;
   // Only a simulated machine has a broadcast source; elsewhere no event ever comes.
-  lib.machine = kalio::sim::MachineOf(*kalio::platform::Current());
+  lib.machine = kalio::sim::ActiveMachine();
   if (lib.machine) {
     lib.stop = false;
     lib.events = std::thread(RunEvents, lib.machine);

@@ -12,6 +12,7 @@ Registry::~Registry() = default;
 Wmi::~Wmi() = default;
 TimerResolution::~TimerResolution() = default;
 Clock::~Clock() = default;
+Library::~Library() = default;
 
 Clock::TimePoint SystemClock::Now() { return std::chrono::steady_clock::now(); }
 

@@ -51,6 +51,6 @@ TimerResolution& Timer() { return *Current()->timerResolution; }
 Clock& Time() { return *Current()->clock; }
 Hid& HidDevices() { return *Current()->hid; }
 Audio& AudioDevices() { return *Current()->audio; }
-LibraryLoader& Libraries() { return *Current()->libraries; }
+Library& Libraries() { return *Current()->library; }
 
 }  // namespace kalio::platform

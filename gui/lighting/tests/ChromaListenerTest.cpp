@@ -5,6 +5,7 @@
 
 #include "ChromaListener.h"
 #include "LightingWorlds.h"
+#include "kalio/platform/library_folders.h"
 #include "kalio/testing/sim_world.h"
 
 namespace {
@@ -33,7 +34,7 @@ class Listener : public ::testing::Test {
 
   // Makes the broadcast library the one in `folder` (a misbehaving double, or nothing).
   void UseLibraryFrom(const std::string& folder) {
-    world_.backend().libraries = kalio::platform::MakeFolderLibraryLoader({folder});
+    world_.backend().library = kalio::platform::MakeFolderLibrary({folder});
   }
 
   // Runs `call` and returns what it printed.

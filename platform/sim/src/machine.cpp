@@ -10,6 +10,7 @@
 #include "kalio/platform/text.h"
 #include "kalio/sim/edid_builder.h"
 #include "kalio/sim/models.h"
+#include "host_facilities.h"
 #include "sim_facilities.h"
 
 namespace kalio::sim {
@@ -30,37 +31,7 @@ std::wstring Hex4(unsigned value) {
   return text;
 }
 
-// Which machine each backend acts on.
-struct BackendMachines {
-  std::mutex mutex;
-  std::vector<std::pair<std::weak_ptr<platform::Backend>, std::weak_ptr<Machine>>> entries;
-};
-
-BackendMachines& Registry() {
-  static BackendMachines* registry = new BackendMachines;  // outlives every static destructor
-  return *registry;
-}
-
-void RememberBackend(const std::shared_ptr<platform::Backend>& backend, const std::shared_ptr<Machine>& machine) {
-  BackendMachines& r = Registry();
-  std::lock_guard<std::mutex> lock(r.mutex);
-  r.entries.erase(std::remove_if(r.entries.begin(), r.entries.end(),
-                                 [](const auto& e) { return e.first.expired() || e.second.expired(); }),
-                  r.entries.end());
-  r.entries.emplace_back(backend, machine);
-}
-
 }  // namespace
-
-std::shared_ptr<Machine> MachineOf(const platform::Backend& backend) {
-  BackendMachines& r = Registry();
-  std::lock_guard<std::mutex> lock(r.mutex);
-  for (const auto& e : r.entries) {
-    auto b = e.first.lock();
-    if (b.get() == &backend) return e.second.lock();
-  }
-  return nullptr;
-}
 
 Machine::Machine(World world, std::unique_ptr<StateStore> state)
     : world_(std::move(world)),
@@ -145,8 +116,8 @@ std::shared_ptr<platform::Backend> Machine::MakeBackend() {
   backend->clock = clock();
   backend->hid = MakeSimHid(self);
   backend->audio = MakeSimAudio(self);
-  backend->libraries = platform::MakeSystemLibraryLoader();
-  RememberBackend(backend, self);
+  backend->library = platform::MakeHostLibrary();
+  backend->machine = self;
   return backend;
 }
 
@@ -232,6 +203,8 @@ void Machine::SetTimerResolution(uint32_t value) {
   std::lock_guard<std::mutex> lock(mutex_);
   timerResolution_ = value;
 }
+
+std::shared_ptr<Machine> ActiveMachine() { return platform::Current()->machine; }
 
 std::string DefaultWorldFolder() {
   const char* state = std::getenv("XDG_STATE_HOME");

@@ -1,38 +1,40 @@
 #pragma once
 
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "kalio/platform/export.h"
 
 namespace kalio::platform {
 
-// A loaded module; null when none.
-using LibraryHandle = void*;
-
-// Loading libraries at run time by file name (LoadLibraryW / GetProcAddress / FreeLibrary).
-// Names are the Windows file names ("Porthex.dll"); elsewhere "X.dll" is looked up as "libX.so".
-class KALIO_PLATFORM_API LibraryLoader {
+// Loading libraries at run time and finding their entry points by name.
+//
+// Callers name a library by its Windows file name ("Vidrail.dll"). On Windows that name goes to
+// LoadLibraryW unchanged, so the system's search order applies. Elsewhere it becomes the
+// platform's name for the same library ("libVidrail.so"), looked for beside the module that asks
+// first, then on the normal search path. A name with a folder in it is loaded from that folder
+// only.
+class KALIO_PLATFORM_API Library {
  public:
-  virtual ~LibraryLoader();
+  using Module = void*;          // HMODULE; null: not loaded
+  using Procedure = void (*)();  // FARPROC; cast to the entry point's real type before calling
 
-  // Null when the file cannot be found or loaded; the reason goes to the error stream.
-  virtual LibraryHandle Load(const std::wstring& fileName) = 0;
-  // Null when the module has no such export.
-  virtual void* Resolve(LibraryHandle module, const char* name) = 0;
-  virtual bool Free(LibraryHandle module) = 0;
+  virtual ~Library();
+
+  // LoadLibraryW. `anchor` is any address inside the module that asks (a static variable of
+  // its own); where the platform searches beside the caller, it searches beside that module.
+  // Null when the library cannot be loaded; the reason is logged.
+  virtual Module Load(const std::wstring& fileName, const void* anchor) = 0;
+
+  // GetProcAddress: null when the module has no entry point of that name.
+  virtual Procedure Resolve(Module module, const std::string& name) = 0;
+
+  // FreeLibrary: false for a null module or when the system refuses.
+  virtual bool Free(Module module) = 0;
 };
 
-// "X.dll" -> "libX.so" on systems whose shared libraries are named that way; any other name as it is.
-KALIO_PLATFORM_API std::wstring PlatformLibraryName(const std::wstring& fileName);
-
-// The loader programs use: the folder of the module that loads (the platform library, which sits
-// beside the programs) first, then the system's own search.
-KALIO_PLATFORM_API std::shared_ptr<LibraryLoader> MakeSystemLibraryLoader();
-
-// A loader that looks only in `folders`, in order (tests point it at stand-ins that misbehave,
-// or at an empty folder).
-KALIO_PLATFORM_API std::shared_ptr<LibraryLoader> MakeFolderLibraryLoader(std::vector<std::string> folders);
+// The file name under which this platform keeps the library Windows calls `windowsName`:
+// "Vidrail.dll" stays as it is on Windows and is "libVidrail.so" elsewhere. A folder in front is
+// kept.
+KALIO_PLATFORM_API std::wstring PlatformLibraryFileName(const std::wstring& windowsName);
 
 }  // namespace kalio::platform

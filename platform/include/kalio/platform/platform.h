@@ -15,6 +15,10 @@
 #include "kalio/platform/timer.h"
 #include "kalio/platform/wmi.h"
 
+namespace kalio::sim {
+class Machine;
+}
+
 namespace kalio::platform {
 
 // One implementation of every facility: the simulated machine or the real Windows calls.
@@ -28,7 +32,9 @@ struct Backend {
   std::shared_ptr<Clock> clock;
   std::shared_ptr<Hid> hid;
   std::shared_ptr<Audio> audio;
-  std::shared_ptr<LibraryLoader> libraries;
+  std::shared_ptr<Library> library;
+  // The simulated machine these facilities act on; null on the real system.
+  std::shared_ptr<sim::Machine> machine;
 };
 
 // The process-wide active backend. On first use it is the default one: the real Windows calls
@@ -54,6 +60,6 @@ KALIO_PLATFORM_API TimerResolution& Timer();
 KALIO_PLATFORM_API Clock& Time();
 KALIO_PLATFORM_API Hid& HidDevices();
 KALIO_PLATFORM_API Audio& AudioDevices();
-KALIO_PLATFORM_API LibraryLoader& Libraries();
+KALIO_PLATFORM_API Library& Libraries();
 
 }  // namespace kalio::platform

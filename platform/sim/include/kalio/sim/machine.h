@@ -90,12 +90,13 @@ class KALIO_PLATFORM_API Machine : public std::enable_shared_from_this<Machine> 
   std::unique_ptr<Lighting> lighting_;  // last: it flushes into the state when it goes
 };
 
-// The machine a backend made by MakeBackend acts on; null for any other backend (the stand-in
-// libraries use it to reach the machine of the process they are loaded into).
-KALIO_PLATFORM_API std::shared_ptr<Machine> MachineOf(const platform::Backend& backend);
-
 // The key under HKEY_LOCAL_MACHINE where Windows lists monitor devices.
 KALIO_PLATFORM_API extern const wchar_t* const kDisplayEnumKey;
+
+// The simulated machine behind the process's active backend; null when the process runs on the
+// real system. Our stand-ins for the outside libraries reach the simulated devices that no
+// operating-system facility covers (a monitor hub's vendor channel) through it.
+KALIO_PLATFORM_API std::shared_ptr<Machine> ActiveMachine();
 
 // Where processes keep the built-in default world when KALIO_SIM_WORLD names none.
 KALIO_PLATFORM_API std::string DefaultWorldFolder();
