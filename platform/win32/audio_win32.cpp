@@ -3,10 +3,13 @@
 #include <endpointvolume.h>
 #include <mmdeviceapi.h>
 
-#include "win32_facilities.h"
+#include "kalio/platform/win32_devices.h"
 
-// Older SDK headers (mingw-w64's among them) only forward-declare the meter interface.
+// Older SDK headers (mingw-w64's among them) only forward-declare the meter interface. COM
+// interfaces are released, never deleted, so they have no virtual destructor.
 #if !defined(__IAudioMeterInformation_INTERFACE_DEFINED__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
 #define __IAudioMeterInformation_INTERFACE_DEFINED__
 MIDL_INTERFACE("C02216F6-8C67-4B5B-9D00-D008E73E0064")
 IAudioMeterInformation : public IUnknown {
@@ -16,6 +19,7 @@ IAudioMeterInformation : public IUnknown {
   virtual HRESULT STDMETHODCALLTYPE GetChannelsPeakValues(UINT32 count, float* peaks) = 0;
   virtual HRESULT STDMETHODCALLTYPE QueryHardwareSupport(DWORD* mask) = 0;
 };
+#pragma GCC diagnostic pop
 #if defined(__CRT_UUID_DECL)
 __CRT_UUID_DECL(IAudioMeterInformation, 0xC02216F6, 0x8C67, 0x4B5B, 0x9D, 0x00, 0xD0, 0x08, 0xE7, 0x3E, 0x00, 0x64)
 #endif

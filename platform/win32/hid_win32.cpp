@@ -9,7 +9,7 @@ extern "C" {
 
 #include <vector>
 
-#include "win32_facilities.h"
+#include "kalio/platform/win32_devices.h"
 
 namespace kalio::platform {
 namespace {
