@@ -17,6 +17,9 @@ namespace {
 // the cached fault and audio values may get before another process's change is picked up.
 constexpr auto kFlushPeriod = std::chrono::milliseconds(250);
 constexpr auto kRefreshPeriod = std::chrono::milliseconds(250);
+// While reports stream the fault comes along with each flush; this is for a controller nobody
+// writes to.
+constexpr auto kIdleFaultPeriod = std::chrono::milliseconds(1000);
 
 constexpr const wchar_t* kHidClassGuid = L"{4d1e55b2-f16f-11cf-88cb-001111000030}";
 
@@ -236,7 +239,10 @@ struct Lighting::Controller {
   LedRecord record;
   LedFault fault = LedFault::None;
   SteadyClock::time_point faultReadAt{};
-  platform::Clock::TimePoint nextSlot{};  // on the machine's clock
+  // The endpoint's polls: every interval from gridStart on the machine's clock. One report per
+  // poll; lastSlot is the poll the latest report went out in.
+  platform::Clock::TimePoint gridStart{};
+  int64_t lastSlot = 0;
   bool slotValid = false;
   // Counted here but not yet in the state.
   uint64_t pendingEffects = 0, pendingLevels = 0, pendingOther = 0, pendingRefused = 0, pendingTimedOut = 0;
@@ -314,7 +320,7 @@ LedRecord Lighting::Received(size_t controller) {
 // Another process (kalio-sim led --fault) may have switched the fault in the state.
 void Lighting::RefreshFault(Controller& c, bool force) {
   const auto now = Now();
-  if (!force && now - c.faultReadAt < kRefreshPeriod) return;
+  if (!force && now - c.faultReadAt < kIdleFaultPeriod) return;
   c.faultReadAt = now;
   const json state = machine_.state().Read("led");
   auto it = state.find(c.key);
@@ -347,6 +353,7 @@ void Lighting::SetReportInterval(size_t controller, uint32_t milliseconds) {
   Controller& c = *controllers_.at(controller);
   std::lock_guard<std::mutex> lock(c.mutex);
   c.spec.reportIntervalMs = milliseconds;
+  c.slotValid = false;
 }
 
 uint32_t Lighting::ReportInterval(size_t controller) {
@@ -400,7 +407,12 @@ void Lighting::FlushLocked(Controller& c) {
       e["levels_at"] = UnixMilliseconds();
     }
     e["level_rate"] = std::round(c.levelRate * 10) / 10;
+    LedFault fault;
+    if (e.contains("fault") && e["fault"].is_string() && ParseLedFault(e["fault"].get<std::string>(), fault)) {
+      c.fault = fault;
+    }
   });
+  c.faultReadAt = now;
   c.pendingEffects = c.pendingLevels = c.pendingOther = c.pendingRefused = c.pendingTimedOut = 0;
   c.effectChanged = false;
 }
@@ -480,16 +492,27 @@ platform::HidWrite Lighting::AcceptOutput(size_t controller, const uint8_t* data
       wait = timeout;
       timedOut = true;
     } else {
-      // The endpoint takes one report per interval: this one goes in the next free slot.
+      // The endpoint takes one report per poll: this one goes out at the next poll that has
+      // none yet.
       const auto now = clock->Now();
-      if (!c.slotValid || c.nextSlot < now) c.nextSlot = now;
-      wait = std::chrono::duration_cast<std::chrono::milliseconds>(c.nextSlot - now);
+      const auto interval = std::chrono::milliseconds(c.spec.reportIntervalMs);
+      if (!c.slotValid || interval.count() == 0) {
+        c.gridStart = now;
+        c.lastSlot = -1;
+        c.slotValid = true;
+      }
+      int64_t slot = 0;  // the first poll at or after now
+      const int64_t step = std::chrono::duration_cast<std::chrono::nanoseconds>(interval).count();
+      const int64_t since = std::chrono::duration_cast<std::chrono::nanoseconds>(now - c.gridStart).count();
+      if (step > 0 && since > 0) slot = (since + step - 1) / step;
+      if (slot <= c.lastSlot) slot = c.lastSlot + 1;
+      const auto due = c.gridStart + interval * slot;
+      wait = due > now ? std::chrono::ceil<std::chrono::milliseconds>(due - now) : std::chrono::milliseconds(0);
       if (wait > timeout) {
         wait = timeout;
         timedOut = true;
       } else {
-        c.nextSlot += std::chrono::milliseconds(c.spec.reportIntervalMs);
-        c.slotValid = true;
+        c.lastSlot = slot;
       }
     }
   }
