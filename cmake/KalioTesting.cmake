@@ -1,7 +1,7 @@
 include(GoogleTest)
 
-# kalio_add_gtest(name SOURCES ... LIBS ... [LABELS ...]): one GoogleTest executable registered
-# with ctest.
+# kalio_add_gtest(name SOURCES ... LIBS ... [LABELS label]): one GoogleTest executable registered
+# with ctest, its tests carrying the label (one: the discovered tests take a single value).
 # Tests are discovered at run time so the Windows tree lists them through Wine the same way.
 function(kalio_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})

@@ -6,6 +6,11 @@ KALIO_JOBS=${KALIO_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # Packages of the native build and its tests.
 KALIO_BASE_PACKAGES=(g++ cmake ninja-build googletest nlohmann-json3-dev)
+# Qt 5 for the Qt programs and their tests.
+KALIO_QT_PACKAGES=(qtbase5-dev qtdeclarative5-dev qtquickcontrols2-5-dev qml-module-qtquick-controls
+  qml-module-qtquick-controls2 qml-module-qtquick-layouts qml-module-qtquick-window2 qml-module-qtquick2
+  qml-module-qtmultimedia qtmultimedia5-dev libqt5multimedia5-plugins qml-module-qtgraphicaleffects
+  qml-module-qttest qtbase5-dev-tools xvfb xauth)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

@@ -37,14 +37,6 @@ class Listener : public ::testing::Test {
     world_.backend().library = kalio::platform::MakeFolderLibrary({folder});
   }
 
-  // Runs `call` and returns what it printed.
-  template <class F>
-  std::string Console(F call) {
-    testing::internal::CaptureStdout();
-    call();
-    return testing::internal::GetCapturedStdout();
-  }
-
   SimWorld world_{R"({"monitors": [{"model": "QA520"}]})"};
 };
 
@@ -53,26 +45,26 @@ TEST_F(Listener, ErrorCodesOfLibrariesThatAreMissingOrMisbehave) {
   int result = -1;
 
   UseLibraryFrom(CHROMA_DOUBLES "/missing");
-  EXPECT_EQ(Console([&] { result = listener.init(); }), "File Not Found\n");
+  EXPECT_EQ(CapturedStdout([&] { result = listener.init(); }), "File Not Found\n");
   EXPECT_EQ(result, 2);
   EXPECT_EQ(listener.uninit(), 5023);
 
   UseLibraryFrom(CHROMA_DOUBLES "/no-init");
-  EXPECT_EQ(Console([&] { result = listener.init(); }), "Invalid Function\n");
+  EXPECT_EQ(CapturedStdout([&] { result = listener.init(); }), "Invalid Function\n");
   EXPECT_EQ(result, 1);
   EXPECT_FALSE(listener.isLoaded());
 
   UseLibraryFrom(CHROMA_DOUBLES "/init-fails");
-  EXPECT_EQ(Console([&] { result = listener.init(); }), "Function Failed\n");
+  EXPECT_EQ(CapturedStdout([&] { result = listener.init(); }), "Function Failed\n");
   EXPECT_EQ(result, 1627);
   EXPECT_TRUE(listener.isLoaded());  // stays loaded until uninit
-  EXPECT_EQ(Console([&] { result = listener.init(); }), "Already Initialized\n");
+  EXPECT_EQ(CapturedStdout([&] { result = listener.init(); }), "Already Initialized\n");
   EXPECT_EQ(result, 1247);
   EXPECT_EQ(listener.uninit(), 0);
   EXPECT_EQ(listener.uninit(), 5023);
 
   UseLibraryFrom(CHROMA_DOUBLES "/init-only");
-  EXPECT_EQ(Console([&] { result = listener.init(); }), "");
+  EXPECT_EQ(CapturedStdout([&] { result = listener.init(); }), "");
   EXPECT_EQ(result, 0);
   EXPECT_EQ(listener.uninit(), 0);
 }
@@ -85,11 +77,11 @@ TEST_F(Listener, EventsReachTheSink) {
   EXPECT_EQ(ChromaListener::eventCallback(1, nullptr), 0);
   EXPECT_EQ(colours.Get(), (std::vector<std::array<int, 3>>{{0x00, 0x53, 0xF7}}));
 
-  EXPECT_EQ(Console([] { ChromaListener::eventCallback(2, reinterpret_cast<void*>(1)); }), "Chroma Broadcast is Live\n");
-  EXPECT_EQ(Console([] { ChromaListener::eventCallback(2, reinterpret_cast<void*>(2)); }),
+  EXPECT_EQ(CapturedStdout([] { ChromaListener::eventCallback(2, reinterpret_cast<void*>(1)); }), "Chroma Broadcast is Live\n");
+  EXPECT_EQ(CapturedStdout([] { ChromaListener::eventCallback(2, reinterpret_cast<void*>(2)); }),
             "Chroma Broadcast is Not Live\n");
-  EXPECT_EQ(Console([] { ChromaListener::eventCallback(2, reinterpret_cast<void*>(3)); }), "");
-  EXPECT_EQ(Console([&] { ChromaListener::eventCallback(7, const_cast<uint32_t*>(&colorref)); }), "");
+  EXPECT_EQ(CapturedStdout([] { ChromaListener::eventCallback(2, reinterpret_cast<void*>(3)); }), "");
+  EXPECT_EQ(CapturedStdout([&] { ChromaListener::eventCallback(7, const_cast<uint32_t*>(&colorref)); }), "");
 
   ChromaListener::setColourSink(nullptr);
   ChromaListener::eventCallback(1, const_cast<uint32_t*>(&colorref));  // dropped

@@ -16,9 +16,8 @@ class Controls : public ::testing::Test {
 };
 
 std::unique_ptr<KRGBControl> Make(const std::string& model, std::string* console = nullptr) {
-  testing::internal::CaptureStdout();
-  auto control = std::make_unique<KRGBControl>(model);
-  const std::string out = testing::internal::GetCapturedStdout();
+  std::unique_ptr<KRGBControl> control;
+  const std::string out = CapturedStdout([&] { control = std::make_unique<KRGBControl>(model); });
   if (console) *console = out;
   return control;
 }

@@ -13,9 +13,8 @@ using kalio::testing::SimWorld;
 using std::chrono::milliseconds;
 
 std::shared_ptr<NuvotonLed> Open(const std::string& model, int start, std::string* console = nullptr) {
-  testing::internal::CaptureStdout();
-  auto led = NuvotonLed::create(model, start);
-  const std::string out = testing::internal::GetCapturedStdout();
+  std::shared_ptr<NuvotonLed> led;
+  const std::string out = CapturedStdout([&] { led = NuvotonLed::create(model, start); });
   if (console) *console = out;
   return led;
 }
