@@ -11,4 +11,8 @@ namespace kalio::platform {
 // family. Writes the reason into `error` when it had to fall back to an empty machine.
 std::shared_ptr<Backend> MakeDefaultBackend(std::string& error);
 
+// The simulated machine of the world folder `folder` (what KALIO_SIM_WORLD names). When the world
+// cannot be used, the reason goes to `error` and standard error, and an empty machine is returned.
+std::shared_ptr<Backend> MakeWorldFolderBackend(const std::string& folder, std::string& error);
+
 }  // namespace kalio::platform

@@ -12,7 +12,10 @@ Registry::~Registry() = default;
 Wmi::~Wmi() = default;
 TimerResolution::~TimerResolution() = default;
 Clock::~Clock() = default;
+MonitorConfiguration::~MonitorConfiguration() = default;
 Library::~Library() = default;
+NamedMutex::~NamedMutex() = default;
+NamedMutexes::~NamedMutexes() = default;
 
 Clock::TimePoint SystemClock::Now() { return std::chrono::steady_clock::now(); }
 

@@ -49,8 +49,10 @@ Registry& SystemRegistry() { return *Current()->registry; }
 Wmi& Management() { return *Current()->wmi; }
 TimerResolution& Timer() { return *Current()->timerResolution; }
 Clock& Time() { return *Current()->clock; }
+MonitorConfiguration& MonitorConfig() { return *Current()->monitorConfiguration; }
+Library& Libraries() { return *Current()->library; }
+NamedMutexes& Mutexes() { return *Current()->mutexes; }
 Hid& HidDevices() { return *Current()->hid; }
 Audio& AudioDevices() { return *Current()->audio; }
-Library& Libraries() { return *Current()->library; }
 
 }  // namespace kalio::platform

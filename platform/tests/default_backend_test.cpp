@@ -28,6 +28,8 @@ class DefaultBackend : public ::testing::Test {
   void TearDown() override { kp::Install(nullptr); }
 };
 
+// Windows runs on the real machine when no world is named (the Windows backend's tests).
+#if !defined(_WIN32)
 TEST_F(DefaultBackend, WithoutAWorldTheBuiltInOneIsKeptInTheStateFolder) {
   TempFolder home;
   ScopedEnv state("XDG_STATE_HOME", home.path());
@@ -42,6 +44,7 @@ TEST_F(DefaultBackend, WithoutAWorldTheBuiltInOneIsKeptInTheStateFolder) {
   kp::Install(nullptr);
   EXPECT_EQ(CountMonitors(), 2);
 }
+#endif
 
 TEST_F(DefaultBackend, AMalformedWorldIsNamedAndTheMachineIsEmpty) {
   TempFolder folder;

@@ -61,6 +61,12 @@ TEST_F(RegistryTreeTest, WritesNeedWriteAccessAndDeletedKeysStaySafeForOpenHandl
   EXPECT_EQ(created->SetBinary(L"EDID", {0}), kErrorSuccess);
   auto readOnly = Open(L"A\\B\\C");
   EXPECT_EQ(readOnly->SetString(L"x", L"y"), kErrorAccessDenied);
+  EXPECT_EQ(readOnly->DeleteValue(L"EDID"), kErrorAccessDenied);
+  EXPECT_EQ(created->SetString(L"Gone", L"soon"), kErrorSuccess);
+  EXPECT_EQ(created->DeleteValue(L"GONE"), kErrorSuccess);
+  EXPECT_EQ(created->DeleteValue(L"Gone"), kErrorFileNotFound);
+  std::wstring text;
+  EXPECT_EQ(readOnly->QueryString(L"Gone", text), kErrorFileNotFound);
 
   EXPECT_EQ(tree->DeleteTree(RegistryRoot::LocalMachine, L"A\\B", RegistryView::Default), kErrorSuccess);
   std::vector<uint8_t> bytes;

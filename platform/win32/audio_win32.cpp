@@ -1,9 +1,10 @@
 // The default render endpoint's meter through the core audio COM interfaces.
 #include <windows.h>
+#include <objbase.h>
 #include <endpointvolume.h>
 #include <mmdeviceapi.h>
 
-#include "kalio/platform/win32_devices.h"
+#include "win32_facilities.h"
 
 // Older SDK headers (mingw-w64's among them) only forward-declare the meter interface. COM
 // interfaces are released, never deleted, so they have no virtual destructor.
@@ -104,6 +105,10 @@ class Win32Audio final : public Audio {
 
 }  // namespace
 
-std::shared_ptr<Audio> MakeWin32Audio() { return std::make_shared<Win32Audio>(); }
-
 }  // namespace kalio::platform
+
+namespace kalio::win32 {
+
+std::shared_ptr<platform::Audio> MakeAudio() { return std::make_shared<platform::Win32Audio>(); }
+
+}  // namespace kalio::win32

@@ -9,7 +9,7 @@ extern "C" {
 
 #include <vector>
 
-#include "kalio/platform/win32_devices.h"
+#include "win32_facilities.h"
 
 namespace kalio::platform {
 namespace {
@@ -135,6 +135,10 @@ class Win32Hid final : public Hid {
 
 }  // namespace
 
-std::shared_ptr<Hid> MakeWin32Hid() { return std::make_shared<Win32Hid>(); }
-
 }  // namespace kalio::platform
+
+namespace kalio::win32 {
+
+std::shared_ptr<platform::Hid> MakeHid() { return std::make_shared<platform::Win32Hid>(); }
+
+}  // namespace kalio::win32

@@ -6,11 +6,17 @@ KALIO_JOBS=${KALIO_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # Packages of the native build and its tests.
 KALIO_BASE_PACKAGES=(g++ cmake ninja-build googletest nlohmann-json3-dev)
-# Qt 5 for the Qt programs and their tests.
-KALIO_QT_PACKAGES=(qtbase5-dev qtdeclarative5-dev qtquickcontrols2-5-dev qml-module-qtquick-controls
-  qml-module-qtquick-controls2 qml-module-qtquick-layouts qml-module-qtquick-window2 qml-module-qtquick2
-  qml-module-qtmultimedia qtmultimedia5-dev libqt5multimedia5-plugins qml-module-qtgraphicaleffects
-  qml-module-qttest qtbase5-dev-tools xvfb xauth)
+# Qt 5.15 and the QML modules the Qt programs load; Xvfb for their window tests.
+KALIO_QT_PACKAGES=(qtbase5-dev qtbase5-dev-tools qtdeclarative5-dev qtquickcontrols2-5-dev
+  qml-module-qtquick-controls qml-module-qtquick-controls2 qml-module-qtquick-layouts
+  qml-module-qtquick-window2 qml-module-qtquick2 qml-module-qtmultimedia qtmultimedia5-dev
+  libqt5multimedia5-plugins qml-module-qtgraphicaleffects qml-module-qttest xvfb xauth)
+# Packages only the benchmarks use.
+KALIO_BENCH_PACKAGES=(curl)
+
+# Packages of the Windows tree: the 32-bit Windows cross compiler (posix threads) and the 32-bit
+# Wine its tests run in.
+KALIO_WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix wine wine32:i386)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -28,6 +34,24 @@ ensure_packages() {
   echo "==> installing ${missing[*]}"
   as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# ensure_windows_packages: the Windows tree's packages. 32-bit Wine comes from the i386
+# architecture, enabled (and the package lists refreshed) only when it is missing.
+ensure_windows_packages() {
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    echo "==> enabling the i386 architecture for 32-bit Wine"
+    as_root dpkg --add-architecture i386
+  fi
+  ensure_packages "${KALIO_WINDOWS_PACKAGES[@]}"
+}
+
+# prepare_wine_prefix DIR: creates the Wine prefix DIR once, before tests run in it side by side.
+prepare_wine_prefix() {
+  local prefix=$1
+  [ -f "$prefix/.update-timestamp" ] && return 0
+  echo "==> creating the Wine prefix $prefix"
+  WINEPREFIX=$prefix "$KALIO_ROOT/scripts/wine-run.sh" wineboot
 }
 
 # configure_and_build DIR [cmake options...]: configures DIR once, then builds it incrementally.

@@ -1,7 +1,8 @@
 #pragma once
 
-// kalio-sim is a set of command areas, each in a file of its own. An area lists its commands and
-// what it adds to every monitor's description; main.cpp holds the list of areas.
+// kalio-sim is a set of command areas (the world, DDC/CI, ...), each in a file of its own. An
+// area lists its commands and what it adds to every monitor in `kalio-sim show`; main.cpp holds
+// the list of areas.
 
 #include <memory>
 #include <string>
@@ -41,6 +42,11 @@ struct Area {
 
 // Every area of the tool (main.cpp).
 const std::vector<Area>& Areas();
+
+// The areas, one function per file.
+Area WorldArea();  // commands_world.cpp: init, show
+Area DdcArea();    // commands_ddc.cpp: fault, and the DDC/CI and hub sections of show
+Area LightingArea();  // commands_lighting.cpp: led, audio, chroma, and the LED section of show
 
 // Shared by the areas.
 constexpr int kFailed = 1;

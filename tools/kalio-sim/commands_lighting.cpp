@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "commands_lighting.h"
+#include "commands.h"
 #include "kalio/sim/lighting.h"
 
 namespace kaliosim {

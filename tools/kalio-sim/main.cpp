@@ -1,4 +1,4 @@
-// kalio-sim: look at and change the simulated machine.
+// kalio-sim: make, inspect and break the simulated machine.
 //
 //   kalio-sim [--world DIR] [--json] COMMAND [OPERANDS]
 //
@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "commands_lighting.h"
+#include "commands.h"
 #include "kalio/platform/platform.h"
 
 namespace kaliosim {
@@ -16,6 +16,8 @@ namespace kaliosim {
 const std::vector<Area>& Areas() {
   // One line per area; a new area adds its own.
   static const std::vector<Area> areas = {
+      WorldArea(),
+      DdcArea(),
       LightingArea(),
   };
   return areas;

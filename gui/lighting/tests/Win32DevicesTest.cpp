@@ -2,44 +2,33 @@
 // virtual ones of its own), none carries these ids, so the search walks past all of them.
 #include <gtest/gtest.h>
 
+#include "LightingWorlds.h"
 #include "NuvotonLed.h"
-#include "kalio/platform/platform.h"
-#include "kalio/platform/win32_devices.h"
+#include "kalio/testing/real_machine.h"
 
 namespace {
 
-namespace kp = kalio::platform;
-
 class Win32Devices : public ::testing::Test {
  protected:
-  void SetUp() override {
-    backend_ = std::make_shared<kp::Backend>(*kp::Current());
-    backend_->hid = kp::MakeWin32Hid();
-    backend_->audio = kp::MakeWin32Audio();
-    kp::Install(backend_);
-  }
-  void TearDown() override { kp::Install(nullptr); }
-
-  std::shared_ptr<kp::Backend> backend_;
+  kalio::testing::RealMachine machine_;
 };
 
 TEST_F(Win32Devices, TheSearchWalksPastTheSystemsOwnDevices) {
   std::vector<std::wstring> paths;
-  ASSERT_TRUE(backend_->hid->PresentInterfaces(paths));
-  testing::internal::CaptureStdout();
-  NuvotonLed led(0xFFFF, 0xFFFE, 0, 191);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  ASSERT_TRUE(machine_.backend().hid->PresentInterfaces(paths));
+  std::unique_ptr<NuvotonLed> led;
+  EXPECT_EQ(CapturedStdout([&] { led = std::make_unique<NuvotonLed>(0xFFFF, 0xFFFE, 0, 191); }),
             "can not find device : \nFail to Open Nnvonton RGB\nCommand Size = 191\n");
-  EXPECT_EQ(led.deviceIndex(), static_cast<int>(paths.size()));
-  EXPECT_FALSE(led.isOpen());
-  EXPECT_FALSE(led.sendLevelReport(10, 20, 30));
-  EXPECT_FALSE(led.setFeatureReport(std::vector<uint8_t>(191, 0x02)));
+  EXPECT_EQ(led->deviceIndex(), static_cast<int>(paths.size()));
+  EXPECT_FALSE(led->isOpen());
+  EXPECT_FALSE(led->sendLevelReport(10, 20, 30));
+  EXPECT_FALSE(led->setFeatureReport(std::vector<uint8_t>(191, 0x02)));
 }
 
 TEST_F(Win32Devices, AnAudioSampleWithoutAControllerSendsNothing) {
-  // With no render device the meter cannot be had; with one, its values are in range. Either way
-  // no report goes out.
-  if (auto meter = backend_->audio->OpenDefaultRenderMeter()) {
+  // With no render device (Wine without a sound card) the meter cannot be had; with one, its
+  // values are in range. Either way no report goes out.
+  if (auto meter = machine_.backend().audio->OpenDefaultRenderMeter()) {
     float peak = -1.0f;
     uint32_t channels = 0;
     EXPECT_TRUE(meter->GetPeakValue(peak));
@@ -47,11 +36,10 @@ TEST_F(Win32Devices, AnAudioSampleWithoutAControllerSendsNothing) {
     EXPECT_LE(peak, 1.0f);
     EXPECT_TRUE(meter->GetMeteringChannelCount(channels));
   }
-  testing::internal::CaptureStdout();
-  NuvotonLed led(0xFFFF, 0xFFFE, 0, 191);
-  testing::internal::GetCapturedStdout();
-  EXPECT_FALSE(led.sampleAudio(false, false));
-  EXPECT_FALSE(led.sampleAudio(true, true));
+  std::unique_ptr<NuvotonLed> led;
+  CapturedStdout([&] { led = std::make_unique<NuvotonLed>(0xFFFF, 0xFFFE, 0, 191); });
+  EXPECT_FALSE(led->sampleAudio(false, false));
+  EXPECT_FALSE(led->sampleAudio(true, true));
 }
 
 }  // namespace

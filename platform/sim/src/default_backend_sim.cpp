@@ -1,7 +1,6 @@
 // Processes that nobody gave a backend run on a simulated machine: the world folder named by
 // KALIO_SIM_WORLD, or the built-in default world kept in the user's state folder, so that
 // every program on this machine sees the same monitors.
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -40,12 +39,7 @@ bool PrepareDefaultFolder(const std::string& folder) {
 
 std::shared_ptr<Backend> MakeDefaultBackend(std::string& error) {
   const char* named = std::getenv("KALIO_SIM_WORLD");
-  if (named && *named) {
-    auto machine = sim::Machine::Open(named, error);
-    if (machine) return machine->MakeBackend();
-    std::fprintf(stderr, "kalio: cannot use the simulated world: %s\n", error.c_str());
-    return sim::Machine::Create(sim::World{})->MakeBackend();
-  }
+  if (named && *named) return MakeWorldFolderBackend(named, error);
   const std::string folder = sim::DefaultWorldFolder();
   if (!folder.empty() && PrepareDefaultFolder(folder)) {
     std::string ignored;

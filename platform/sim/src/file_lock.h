@@ -8,16 +8,20 @@ namespace kalio::sim {
 // holder dies, so a crashed program never blocks the next one.
 class FileLock {
  public:
-  explicit FileLock(const std::string& path);
+  enum class Mode { Wait, TryOnce };
+
+  explicit FileLock(const std::string& path, Mode mode = Mode::Wait);
   ~FileLock();
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
 
+  bool opened() const { return opened_; }
   bool locked() const { return locked_; }
 
  private:
   void* handle_ = nullptr;
   int fd_ = -1;
+  bool opened_ = false;
   bool locked_ = false;
 };
 

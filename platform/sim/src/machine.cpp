@@ -114,10 +114,12 @@ std::shared_ptr<platform::Backend> Machine::MakeBackend() {
   backend->wmi = MakeSimWmi(self);
   backend->timerResolution = MakeSimTimerResolution(self);
   backend->clock = clock();
-  backend->hid = MakeSimHid(self);
-  backend->audio = MakeSimAudio(self);
+  backend->monitorConfiguration = MakeSimMonitorConfiguration(self);
   backend->library = platform::MakeHostLibrary();
   backend->machine = self;
+  backend->mutexes = MakeSimNamedMutexes(self);
+  backend->hid = MakeSimHid(self);
+  backend->audio = MakeSimAudio(self);
   return backend;
 }
 
@@ -202,6 +204,20 @@ uint32_t Machine::TimerResolution() const {
 void Machine::SetTimerResolution(uint32_t value) {
   std::lock_guard<std::mutex> lock(mutex_);
   timerResolution_ = value;
+}
+
+std::chrono::milliseconds Machine::DdcReplyDelay(size_t monitor) const {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (ddcReplyDelay_) return *ddcReplyDelay_;
+  }
+  const MonitorSpec& m = world_.monitors.at(monitor);
+  return std::chrono::milliseconds(m.ddc.replyDelayMs ? *m.ddc.replyDelayMs : world_.ddcReplyDelayMs);
+}
+
+void Machine::SetDdcReplyDelay(std::chrono::milliseconds delay) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  ddcReplyDelay_ = delay;
 }
 
 std::shared_ptr<Machine> ActiveMachine() { return platform::Current()->machine; }

@@ -114,6 +114,13 @@ class RegistryTree::Key final : public platform::RegistryKey {
     return platform::kErrorSuccess;
   }
 
+  long DeleteValue(const std::wstring& valueName) override {
+    std::lock_guard<std::mutex> lock(tree_.mutex_);
+    if (node_->deleted) return platform::kErrorInvalidHandle;
+    if (!writable_) return platform::kErrorAccessDenied;
+    return node_->values.erase(Fold(valueName)) ? platform::kErrorSuccess : platform::kErrorFileNotFound;
+  }
+
  private:
   const Value* FindValue(const std::wstring& valueName) const {
     if (node_->deleted) return nullptr;

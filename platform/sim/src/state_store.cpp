@@ -78,6 +78,7 @@ class FolderStateStore final : public StateStore {
     if (!in) return json::object();
     std::stringstream text;
     text << in.rdbuf();
+    in.close();  // Windows cannot rename a file that is still open
     json value = json::parse(text.str(), nullptr, false);
     if (value.is_discarded() || !value.is_object()) {
       // Keep the damaged file for a person to look at rather than silently overwriting it.

@@ -7,6 +7,7 @@
 #include "kalio/sim/edid_builder.h"
 #include "kalio/sim/lighting.h"
 #include "kalio/sim/models.h"
+#include "world_ddc.h"
 
 namespace kalio::sim {
 namespace {
@@ -178,6 +179,7 @@ bool ParseMonitor(const json& entry, size_t index, const std::string& folder, Mo
   if (!r.String(entry, "hardware_id", where, m.hardwareId)) return false;
   if (!r.String(entry, "device_id", where, m.deviceId)) return false;
   if (!r.String(entry, "driver_value", where, m.driverValue)) return false;
+  if (!ParseMonitorDdcAndHub(entry, where, m, error)) return false;
 
   std::string edidFile;
   if (!r.String(entry, "edid", where, edidFile)) return false;
@@ -231,6 +233,7 @@ bool ParseWorld(const json& description, const std::string& folder, World& out, 
   world.description = description;
   if (!description.is_object()) return r.Fail("world", "expected an object");
   if (!r.String(description, "bios_serial", "world", world.biosSerial)) return false;
+  if (!ParseWorldDdc(description, world, error)) return false;
   auto topology = description.find("topology");
   if (topology != description.end()) {
     if (!topology->is_number_unsigned()) return r.Fail("world.topology", "expected a topology id");

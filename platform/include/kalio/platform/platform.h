@@ -9,8 +9,10 @@
 #include "kalio/platform/displayconfig.h"
 #include "kalio/platform/errors.h"
 #include "kalio/platform/export.h"
-#include "kalio/platform/hid.h"
 #include "kalio/platform/library.h"
+#include "kalio/platform/monitorconfig.h"
+#include "kalio/platform/mutex.h"
+#include "kalio/platform/hid.h"
 #include "kalio/platform/registry.h"
 #include "kalio/platform/timer.h"
 #include "kalio/platform/wmi.h"
@@ -30,16 +32,18 @@ struct Backend {
   std::shared_ptr<Wmi> wmi;
   std::shared_ptr<TimerResolution> timerResolution;
   std::shared_ptr<Clock> clock;
-  std::shared_ptr<Hid> hid;
-  std::shared_ptr<Audio> audio;
+  std::shared_ptr<MonitorConfiguration> monitorConfiguration;
   std::shared_ptr<Library> library;
   // The simulated machine these facilities act on; null on the real system.
   std::shared_ptr<sim::Machine> machine;
+  std::shared_ptr<NamedMutexes> mutexes;
+  std::shared_ptr<Hid> hid;
+  std::shared_ptr<Audio> audio;
 };
 
-// The process-wide active backend. On first use it is the default one: the real Windows calls
-// on Windows, elsewhere the simulated machine of the world folder named by KALIO_SIM_WORLD (or
-// the built-in default world). Thread-safe.
+// The process-wide active backend. On first use it is the default one: the simulated machine of
+// the world folder named by KALIO_SIM_WORLD; without one, the real Windows calls on Windows and
+// the built-in default world elsewhere. Thread-safe.
 KALIO_PLATFORM_API std::shared_ptr<Backend> Current();
 
 // Makes `backend` the active one for the whole process (tests install a fresh simulated
@@ -58,8 +62,10 @@ KALIO_PLATFORM_API Registry& SystemRegistry();
 KALIO_PLATFORM_API Wmi& Management();
 KALIO_PLATFORM_API TimerResolution& Timer();
 KALIO_PLATFORM_API Clock& Time();
+KALIO_PLATFORM_API MonitorConfiguration& MonitorConfig();
+KALIO_PLATFORM_API Library& Libraries();
+KALIO_PLATFORM_API NamedMutexes& Mutexes();
 KALIO_PLATFORM_API Hid& HidDevices();
 KALIO_PLATFORM_API Audio& AudioDevices();
-KALIO_PLATFORM_API Library& Libraries();
 
 }  // namespace kalio::platform

@@ -30,6 +30,8 @@ class KALIO_PLATFORM_API RegistryKey {
   virtual long QueryBinary(const std::wstring& valueName, std::vector<uint8_t>& out) = 0;
   virtual long SetString(const std::wstring& valueName, const std::wstring& value) = 0;
   virtual long SetBinary(const std::wstring& valueName, const std::vector<uint8_t>& value) = 0;
+  // RegDeleteValueW; kErrorFileNotFound when there is no such value.
+  virtual long DeleteValue(const std::wstring& valueName) = 0;
 };
 
 // The registry. Names of keys and values compare case-insensitively, as on Windows.

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -75,6 +77,12 @@ class KALIO_PLATFORM_API Machine : public std::enable_shared_from_this<Machine> 
   uint32_t TimerResolution() const;
   void SetTimerResolution(uint32_t value);
 
+  // How long `monitor` takes to answer a DDC/CI request: what a test set, else the monitor's
+  // world entry, else the world's (40 ms by default).
+  std::chrono::milliseconds DdcReplyDelay(size_t monitor) const;
+  // Overrides the delay of every monitor (tests use 0).
+  void SetDdcReplyDelay(std::chrono::milliseconds delay);
+
  private:
   Machine(World world, std::unique_ptr<StateStore> state);
   void Build();
@@ -87,6 +95,7 @@ class KALIO_PLATFORM_API Machine : public std::enable_shared_from_this<Machine> 
   std::shared_ptr<platform::Clock> clock_;
   DisplayConfigFault displayConfigFault_ = DisplayConfigFault::None;
   uint32_t timerResolution_;
+  std::optional<std::chrono::milliseconds> ddcReplyDelay_;
   std::unique_ptr<Lighting> lighting_;  // last: it flushes into the state when it goes
 };
 

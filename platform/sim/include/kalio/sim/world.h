@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,34 @@
 #include "kalio/platform/export.h"
 
 namespace kalio::sim {
+
+// DDC/CI faults of a monitor, switched on by a world or a test.
+struct DdcFaults {
+  uint32_t dropReplies = 0;        // the next N requests get no reply
+  std::set<uint8_t> ignoreWrites;  // writes to these codes are acknowledged and dropped
+  std::set<uint8_t> wrongOnce;     // the next read of each of these codes answers a wrong value
+  bool failAll = false;            // nothing answers
+  bool operator==(const DdcFaults& o) const {
+    return dropReplies == o.dropReplies && ignoreWrites == o.ignoreWrites && wrongOnce == o.wrongOnce &&
+           failAll == o.failAll;
+  }
+  bool any() const { return dropReplies || !ignoreWrites.empty() || !wrongOnce.empty() || failAll; }
+};
+
+// How a monitor answers DDC/CI, as its world entry describes it.
+struct DdcSpec {
+  bool enabled = true;                   // false: the monitor does not speak DDC/CI at all
+  std::optional<uint32_t> replyDelayMs;  // the world's delay when absent
+  uint16_t firmware = 0x0100;            // "Firmware Version" (VCP 0xC9)
+  std::map<uint8_t, uint16_t> values;    // factory values that differ from the model's
+  DdcFaults faults;                      // switched on from the start
+};
+
+// The monitor's USB hub (the channel of the hub command library and the scaler commands).
+struct HubSpec {
+  bool present = false;
+  uint32_t version = 0x0105;             // what the hub reports as its version
+};
 
 // One monitor of a world, as world.json describes it (see docs/simulated-machine.md).
 struct MonitorSpec {
@@ -36,6 +66,8 @@ struct MonitorSpec {
   std::string deviceId;    // derived when empty
   std::string driverValue; // the registry's "Driver" value; derived when empty
   nlohmann::json entry;    // the whole world.json entry, for devices described beside it
+  DdcSpec ddc;
+  HubSpec hub;
 };
 
 struct World {
@@ -43,6 +75,7 @@ struct World {
   std::vector<MonitorSpec> monitors;
   std::string biosSerial;
   std::optional<uint32_t> topology;  // DISPLAYCONFIG_TOPOLOGY_ID; derived when absent
+  uint32_t ddcReplyDelayMs = 40;     // how long a monitor takes to answer a DDC/CI request
   nlohmann::json description;        // the whole world.json
 };
 

@@ -1,0 +1,48 @@
+# Runs kalio-sim and kalioctl as a person would, each command in a process of its own, on a fresh
+# world folder. Called by ctest with KALIOCTL, KALIO_SIM, WORLD and (cross builds) EMULATOR.
+function(run expected_rc out_var)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env KALIO_SIM_WORLD=${WORLD} ${EMULATOR} ${ARGN}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL expected_rc)
+    message(FATAL_ERROR "${ARGN}: exit ${rc}, expected ${expected_rc}\n${out}\n${err}")
+  endif()
+  set(${out_var} "${out}${err}" PARENT_SCOPE)
+endfunction()
+
+function(expect text pattern)
+  if(NOT text MATCHES "${pattern}")
+    message(FATAL_ERROR "expected \"${pattern}\" in:\n${text}")
+  endif()
+endfunction()
+
+file(REMOVE_RECURSE ${WORLD})
+run(0 out ${KALIO_SIM} init ${WORLD})
+run(0 out ${KALIOCTL} detect)
+expect("${out}" "0 +QA520 +KAL52000001 +[\\]+\\.[\\]DISPLAY1 +video +bound +bound")
+expect("${out}" "1 +QA530U +KAL530U0002 +[\\]+\\.[\\]DISPLAY2 +video +bound +bound")
+
+run(0 out ${KALIOCTL} setvcp 0 0x10 70)
+expect("${out}" "reads back 70")
+run(0 out ${KALIOCTL} getvcp 0 0x10 --json)
+expect("${out}" "\"current\": 70")
+run(0 out ${KALIOCTL} getvcp 1 16)
+expect("${out}" "current 80")
+
+run(1 out ${KALIOCTL} getvcp 2 0x10)
+expect("${out}" "there is no display 2")
+run(1 out ${KALIOCTL} getvcp 0 0x05)
+expect("${out}" "does not support VCP code 0x05")
+run(2 out ${KALIOCTL} setvcp 0 0x10 70000)
+
+run(0 out ${KALIO_SIM} fault 0 ignore 0x12)
+run(1 out ${KALIOCTL} setvcp 0 0x12 10)
+expect("${out}" "did not take 10 for VCP 0x12 \\(it holds 50\\)")
+run(0 out ${KALIO_SIM} fault 0 fail-all on)
+run(1 out ${KALIOCTL} getvcp 0 0x10)
+expect("${out}" "display 0 does not answer")
+run(0 out ${KALIO_SIM} fault 0 clear)
+run(0 out ${KALIO_SIM} show --json)
+expect("${out}" "\"fail_all\": false")
+run(0 out ${KALIO_SIM} show)
+expect("${out}" "0x10 Brightness +70 of 100 +\\(written\\)")
+file(REMOVE_RECURSE ${WORLD})
