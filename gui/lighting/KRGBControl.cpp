@@ -1,8 +1,10 @@
 #include "KRGBControl.h"
 
+
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <thread>
 
 #include "LedReports.h"
 #include "kalio/platform/platform.h"
@@ -23,7 +25,7 @@ void ConsoleLine(const std::string& text) {
 }  // namespace
 
 KRGBControl::KRGBControl(const std::string& modelName)
-    : modelName_(modelName), clock_(kalio::platform::Current()->clock) {
+    : modelName_(modelName) {
   start();
 }
 
@@ -78,7 +80,9 @@ void KRGBControl::detectAudio(uint64_t generation) {
     } catch (const std::exception& e) {
       std::cerr << "Error = " << e.what() << std::endl;
     }
-    if (!sent) clock_->SleepFor(kIdleBackoff);
+    // Real time, whatever clock the machine runs on: this pause only keeps the thread from
+    // spinning, and a test's instant clock must not turn it into a busy loop.
+    if (!sent) std::this_thread::sleep_for(kIdleBackoff);
   }
   streaming_ = false;
   ConsoleLine("DetectAudio is closed!!!!!!");
