@@ -1,10 +1,8 @@
 #include "KRGBControl.h"
 
-
 #include <cstdio>
 #include <exception>
 #include <iostream>
-#include <thread>
 
 #include "LedReports.h"
 #include "kalio/platform/platform.h"
@@ -15,7 +13,7 @@ namespace {
 
 // How long the audio thread rests after a cycle that sent nothing (no endpoint, a controller
 // that is not there or not answering). A cycle that sends is paced by the write itself.
-constexpr std::chrono::milliseconds kIdleBackoff{50};
+constexpr std::chrono::milliseconds kIdleBackoff{30};
 
 void ConsoleLine(const std::string& text) {
   std::fputs((text + "\n").c_str(), stdout);
@@ -25,7 +23,7 @@ void ConsoleLine(const std::string& text) {
 }  // namespace
 
 KRGBControl::KRGBControl(const std::string& modelName)
-    : modelName_(modelName) {
+    : modelName_(modelName), clock_(kalio::platform::Current()->clock) {
   start();
 }
 
@@ -72,7 +70,11 @@ void KRGBControl::detectAudio(uint64_t generation) {
       ConsoleLine("led something wrong ");
       break;
     }
-    const bool jazz = modeName() == "Jazz";
+    bool jazz;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      jazz = modeName_ == "Jazz";
+    }
     const bool inch32 = IsInch32Model(modelName_);
     bool sent = false;
     try {
@@ -80,9 +82,7 @@ void KRGBControl::detectAudio(uint64_t generation) {
     } catch (const std::exception& e) {
       std::cerr << "Error = " << e.what() << std::endl;
     }
-    // Real time, whatever clock the machine runs on: this pause only keeps the thread from
-    // spinning, and a test's instant clock must not turn it into a busy loop.
-    if (!sent) std::this_thread::sleep_for(kIdleBackoff);
+    if (!sent) clock_->SleepFor(kIdleBackoff);
   }
   streaming_ = false;
   ConsoleLine("DetectAudio is closed!!!!!!");

@@ -50,6 +50,7 @@ class KRGBControl {
 
   std::shared_ptr<NuvotonLed> led_;
   const std::string modelName_;
+  std::shared_ptr<kalio::platform::Clock> clock_;
   int deviceIndex_ = 0;
 
   mutable std::mutex mutex_;  // mode name and colour

@@ -104,11 +104,11 @@ TEST_F(Controls, ACycleThatSendsNothingRestsInsteadOfSpinning) {
     ASSERT_TRUE(WaitUntil([&] { return world.clock().Sleeps().size() >= 6; }));
     control.reset();
     const auto sleeps = world.clock().Sleeps();
-    // A stalled write waits out its 10 ms time-out; every idle cycle then rests 50 ms.
+    // A stalled write waits out its 10 ms time-out; every idle cycle then rests 30 ms.
     int rests = 0;
     for (milliseconds s : sleeps) {
-      EXPECT_TRUE(s == milliseconds(50) || s == milliseconds(10)) << s.count();
-      rests += s == milliseconds(50);
+      EXPECT_TRUE(s == milliseconds(30) || s == milliseconds(10)) << s.count();
+      rests += s == milliseconds(30);
     }
     EXPECT_GE(rests, 3) << world_text;
     EXPECT_EQ(world.machine().lighting().Received(0).levelReports, 0u);
