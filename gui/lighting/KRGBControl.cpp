@@ -70,7 +70,11 @@ void KRGBControl::detectAudio(uint64_t generation) {
       ConsoleLine("led something wrong ");
       break;
     }
-    const bool jazz = modeName() == "Jazz";
+    bool jazz;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      jazz = modeName_ == "Jazz";
+    }
     const bool inch32 = IsInch32Model(modelName_);
     bool sent = false;
     try {
