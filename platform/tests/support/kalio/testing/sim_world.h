@@ -1,7 +1,7 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -11,14 +11,19 @@
 namespace kalio::testing {
 
 // Builds a simulated machine from a world description and makes it the process's backend for
-// the life of the object, with a manual clock so waits are recorded instead of slept.
+// the life of the object, with a manual clock so waits are recorded instead of slept. Usable
+// from GoogleTest and QtTest alike.
 class SimWorld {
  public:
   explicit SimWorld(const std::string& description, const std::string& folder = "") {
     sim::World world;
     std::string error;
     const bool ok = sim::ParseWorld(nlohmann::json::parse(description), folder, world, error);
-    EXPECT_TRUE(ok) << error;
+    if (!ok) {
+      // A test's own world description is wrong: nothing the test checks would mean anything.
+      std::fprintf(stderr, "test world: %s\n", error.c_str());
+      std::abort();
+    }
     machine_ = sim::Machine::Create(std::move(world));
     machine_->SetClock(clock_);
     backend_ = machine_->Install();
