@@ -2,7 +2,7 @@
 // two monitors with lighting, and prints how many level reports each controller took per second
 // against what it can take, and the processor time the whole process used. Then the same with both
 // controllers unplugged, where every cycle fails at once.
-//   lighting_stream_bench [seconds per run]   (default 10)
+//   lighting_stream_bench [seconds per run] [report interval ms]   (default 10 s, the controllers' 4 ms)
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -28,15 +28,15 @@ struct Run {
   double cpuShare = 0;  // of one core
 };
 
-Run Stream(const std::string& fault, double seconds) {
+Run Stream(const std::string& fault, double seconds, const std::string& interval) {
   const auto folder = std::filesystem::temp_directory_path() /
                       ("kalio-bench-" + std::to_string(std::chrono::system_clock::now().time_since_epoch().count()));
   std::filesystem::create_directories(folder);
   {
     std::ofstream world(folder / "world.json");
     world << R"({"monitors": [
-      {"model": "QA520", "serial": "B1", "position": [0, 0], "led": {"fault": ")" << fault << R"("}},
-      {"model": "QA530U", "serial": "B2", "position": [2560, 0], "led": {"fault": ")" << fault << R"("}}],
+      {"model": "QA520", "serial": "B1", "position": [0, 0], "led": {"fault": ")" << fault << '"' << interval << R"(}},
+      {"model": "QA530U", "serial": "B2", "position": [2560, 0], "led": {"fault": ")" << fault << '"' << interval << R"(}}],
       "audio": {"peak": 0.6, "channels": [0.6, 0.5]}})";
   }
   std::string error;
@@ -79,14 +79,16 @@ Run Stream(const std::string& fault, double seconds) {
 
 int main(int argc, char** argv) {
   const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
-  if (!(seconds > 0)) {
-    std::fprintf(stderr, "usage: lighting_stream_bench [seconds per run]\n");
+  const int intervalMs = argc > 2 ? std::atoi(argv[2]) : -1;
+  if (!(seconds > 0) || (argc > 2 && (intervalMs < 1 || intervalMs > 1000))) {
+    std::fprintf(stderr, "usage: lighting_stream_bench [seconds per run] [report interval ms]\n");
     return 2;
   }
+  const std::string interval = intervalMs > 0 ? ", \"report_interval_ms\": " + std::to_string(intervalMs) : "";
   std::printf("two monitors with lighting, %.0f s of streaming per run\n", seconds);
 
   std::fflush(stdout);
-  const Run plugged = Stream("none", seconds);
+  const Run plugged = Stream("none", seconds, interval);
   std::printf("\ncontrollers plugged in\n");
   const char* names[] = {"QA520", "QA530U"};
   for (size_t c = 0; c < plugged.reportsPerSecond.size(); ++c) {
@@ -98,7 +100,7 @@ int main(int argc, char** argv) {
               plugged.cpuShare <= 0.02 ? "met" : "MISSED");
 
   std::fflush(stdout);
-  const Run unplugged = Stream("unplugged", seconds);
+  const Run unplugged = Stream("unplugged", seconds, interval);
   std::printf("\ncontrollers unplugged\n");
   std::printf("  processor time %.2f %% of one core (goal <= 0.5 %%: %s)\n", unplugged.cpuShare * 100,
               unplugged.cpuShare <= 0.005 ? "met" : "MISSED");

@@ -13,9 +13,10 @@ using SteadyClock = std::chrono::steady_clock;
 
 namespace {
 
-// How often what the controllers received reaches the state while reports stream, and how old
-// the cached fault and audio values may get before another process's change is picked up.
-constexpr auto kFlushPeriod = std::chrono::milliseconds(250);
+// How often what the controllers received reaches the state while reports stream (each time a
+// file is rewritten under a lock, so not with every report), and how old the cached fault and
+// audio values may get before another process's change is picked up.
+constexpr auto kFlushPeriod = std::chrono::milliseconds(1000);
 constexpr auto kRefreshPeriod = std::chrono::milliseconds(250);
 // While reports stream the fault comes along with each flush; this is for a controller nobody
 // writes to.

@@ -69,10 +69,15 @@ class SimHid final : public Hid {
   HidWrite WriteReport(HidHandle device, const uint8_t* data, size_t length, HidEvent abortEvent,
                        HidEvent writeEvent, uint32_t timeoutMs, uint32_t& written) override {
     written = 0;
-    HidAccess access = HidAccess::None;
-    const Lighting::Interface* i = InterfaceOf(device, &access);
-    if (!i || access != HidAccess::Write || !EventExists(abortEvent) || !EventExists(writeEvent)) {
-      return HidWrite::Failed;
+    const Lighting::Interface* i = nullptr;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      auto it = handles_.find(device);
+      if (it == handles_.end() || it->second.access != HidAccess::Write || !events_.count(abortEvent) ||
+          !events_.count(writeEvent)) {
+        return HidWrite::Failed;
+      }
+      i = &lighting().interfaces()[it->second.interface];
     }
     if (i->kind != Lighting::InterfaceKind::LedControl) return HidWrite::Failed;
     return lighting().AcceptOutput(static_cast<size_t>(i->controller), data, length, timeoutMs,
@@ -107,11 +112,6 @@ class SimHid final : public Hid {
     if (it == handles_.end()) return nullptr;
     if (access) *access = it->second.access;
     return &lighting().interfaces()[it->second.interface];
-  }
-
-  bool EventExists(HidEvent event) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return events_.count(event) > 0;
   }
 
   bool IsSignalled(HidEvent event) {
