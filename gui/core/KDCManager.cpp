@@ -4,6 +4,7 @@
 #include <QDebug>
 
 #include "KGoogleAnalytics.h"
+#include "KRGBManager.h"
 #include "MonitorScan.h"
 #include "kalio/platform/platform.h"
 
@@ -12,7 +13,11 @@ KDCManager::KDCManager(QObject* parent)
   init();
 }
 
-KDCManager::~KDCManager() { delete analytics_; }
+KDCManager::~KDCManager() {
+  stopChroma();
+  stopUpdateChecks();
+  delete analytics_;
+}
 
 void KDCManager::init() {
   if (initialized_) {
@@ -21,7 +26,7 @@ void KDCManager::init() {
   }
   initialized_ = true;
 
-  // (a) The terms-of-use check hooks in here.
+  checkTermsOfUse();
 
   monitorModels_.clear();
   monitorPositions_.clear();
@@ -45,13 +50,14 @@ void KDCManager::init() {
   }
   monitorPositions_ = scanResults().monitorPositionByIndex;
 
-  // (b) The lighting start and (c) the Chroma listener start hook in here.
+  startLighting();
 
   focusIndex_ = 0;
   selectFocusedMonitor();
   emit monitorListChanged();
 
-  // (d) The software check, (e) the firmware check and (f) the banner connection hook in here.
+  startUpdateChecks();
+  connectBackend();
 }
 
 void KDCManager::selectFocusedMonitor() {
@@ -96,7 +102,7 @@ void KDCManager::setFocusIndex(int index) {
   }
   focusIndex_ = index;
   selectFocusedMonitor();
-  // The lighting follows the focus from here.
+  KRGBManager::instance().setCurrentIndex(index);
 }
 
 int KDCManager::getMonitorPositionXbyIndex(int index) { return monitorPositions_.value(index).first; }

@@ -6,13 +6,17 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
+#include <memory>
 
 #include "KDCUtils.h"
 #include "KVCPManager.h"
 
-class KGoogleAnalytics;
+class FirmwareUpdater;
 class KBackendSystem;
+class KGoogleAnalytics;
+class SoftwareUpdater;
 
 // The object the QML pages see the monitors through: which monitors exist, which one has the
 // focus, and its settings by feature and option name. Lives on the GUI thread; settings writes
@@ -48,11 +52,23 @@ class KDCManager : public QObject {
   // A monitor that never confirms an option write is not asked for ever.
   static constexpr int kReadBackRetries = 5;
   static constexpr int kQuitDelayMs = 1000;
+  static constexpr int kSoftwareCheckDelayMs = 2000;
+  static constexpr int kFirmwareCheckDelayMs = 5000;
 
   explicit KDCManager(QObject* parent = nullptr);
   ~KDCManager() override;
 
   Q_INVOKABLE void init();
+  Q_INVOKABLE void requestBackendSystem();
+  Q_INVOKABLE QString getBackendLargeImage();
+  Q_INVOKABLE QString getBackendLargeTitle();
+  Q_INVOKABLE QString getBackendLargeLink();
+  Q_INVOKABLE QString getBackendUpsmallImage();
+  Q_INVOKABLE QString getBackendUpsmallTitle();
+  Q_INVOKABLE QString getBackendUpsmallLink();
+  Q_INVOKABLE QString getBackendDownsmallImage();
+  Q_INVOKABLE QString getBackendDownsmallTitle();
+  Q_INVOKABLE QString getBackendDownsmallLink();
   Q_INVOKABLE int getVcpvalueByName(QString vcpDescription);
   Q_INVOKABLE void setVcpvalueByName(QString vcpDescription, int value);
   Q_INVOKABLE QString getVcpOptionValueByName(QString vcpDescription);
@@ -60,6 +76,12 @@ class KDCManager : public QObject {
   Q_INVOKABLE void setOptionValueByName(QString vcpDescription, QString value);
   Q_INVOKABLE int getMonitorPositionXbyIndex(int index);
   Q_INVOKABLE int getMonitorPositionYbyIndex(int index);
+  Q_INVOKABLE void setRGBMode(QString mode);
+  Q_INVOKABLE void setRGBColor(QString r, QString g, QString b);
+  Q_INVOKABLE void razorControl(bool condition);
+  Q_INVOKABLE void updateSoftware();
+  Q_INVOKABLE void updateFirmware();
+  Q_INVOKABLE void agreeTermOfUse();
   Q_INVOKABLE void quitProgram();
   Q_INVOKABLE QString getCurrentModel();
 
@@ -82,6 +104,7 @@ class KDCManager : public QObject {
 
   // For tests and tools: the focused monitor's index and the caches.
   int currentIndex() const { return currentIndex_; }
+  int firmwareMonitorIndex() const { return firmwareMonitorIndex_; }
   ValueCache currentValues() const;
   QMap<int, ValueCache> valuesByIndex() const;
 
@@ -101,7 +124,21 @@ class KDCManager : public QObject {
   void isGameModeChanged();
   void isFreeSyncChanged();
 
+ private slots:
+  void updateBackendSystem(bool result);
+
  private:
+  struct CheckLifetime;
+
+  // Start-up services.
+  void checkTermsOfUse();
+  void startLighting();
+  void stopChroma();
+  void startUpdateChecks();
+  void stopUpdateChecks();
+  void connectBackend();
+  void launchUpdater(const QStringList& arguments);
+
   void selectFocusedMonitor();
   // Runs `task` on the global thread pool; the calling thread keeps processing its events
   // until the task has finished.
@@ -136,11 +173,17 @@ class KDCManager : public QObject {
   bool isQA530U_ = false;
   bool isGameMode_ = false;
   bool isFreeSync_ = false;
-  bool hasSoftwareNewVersion_ = false;
-  bool hasFirmwareNewVersion_ = false;
-  int firmwareMonitorIndex_ = -1;
+  // Written by the update-check threads.
+  std::atomic<bool> hasSoftwareNewVersion_{false};
+  std::atomic<bool> hasFirmwareNewVersion_{false};
+  std::atomic<int> firmwareMonitorIndex_{-1};
   QMap<int, QString> monitorSerials_;
   KGoogleAnalytics* analytics_;
   bool showTermOfUse_ = false;
   bool initialized_ = false;
+  bool chromaStarted_ = false;
+  // Shared with the update-check threads, which may outlive the manager.
+  std::shared_ptr<CheckLifetime> lifetime_;
+  std::shared_ptr<SoftwareUpdater> softwareUpdater_;
+  std::shared_ptr<FirmwareUpdater> firmwareUpdater_;
 };

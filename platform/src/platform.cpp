@@ -52,5 +52,7 @@ Clock& Time() { return *Current()->clock; }
 MonitorConfiguration& MonitorConfig() { return *Current()->monitorConfiguration; }
 Library& Libraries() { return *Current()->library; }
 NamedMutexes& Mutexes() { return *Current()->mutexes; }
+Hid& HidDevices() { return *Current()->hid; }
+Audio& AudioDevices() { return *Current()->audio; }
 
 }  // namespace kalio::platform

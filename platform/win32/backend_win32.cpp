@@ -16,6 +16,8 @@ std::shared_ptr<platform::Backend> MakeBackend() {
   backend->mutexes = MakeNamedMutexes();
   backend->monitorConfiguration = MakeMonitorConfiguration();
   backend->library = platform::MakeHostLibrary();
+  backend->hid = MakeHid();
+  backend->audio = MakeAudio();
   return backend;
 }
 

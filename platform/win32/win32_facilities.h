@@ -15,5 +15,7 @@ std::shared_ptr<platform::Wmi> MakeWmi();
 std::shared_ptr<platform::TimerResolution> MakeTimerResolution();
 std::shared_ptr<platform::NamedMutexes> MakeNamedMutexes();
 std::shared_ptr<platform::MonitorConfiguration> MakeMonitorConfiguration();
+std::shared_ptr<platform::Hid> MakeHid();
+std::shared_ptr<platform::Audio> MakeAudio();
 
 }  // namespace kalio::win32

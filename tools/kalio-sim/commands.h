@@ -46,6 +46,7 @@ const std::vector<Area>& Areas();
 // The areas, one function per file.
 Area WorldArea();  // commands_world.cpp: init, show
 Area DdcArea();    // commands_ddc.cpp: fault, and the DDC/CI and hub sections of show
+Area LightingArea();  // commands_lighting.cpp: led, audio, chroma, and the LED section of show
 
 // Shared by the areas.
 constexpr int kFailed = 1;

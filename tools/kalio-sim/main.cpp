@@ -18,6 +18,7 @@ const std::vector<Area>& Areas() {
   static const std::vector<Area> areas = {
       WorldArea(),
       DdcArea(),
+      LightingArea(),
   };
   return areas;
 }

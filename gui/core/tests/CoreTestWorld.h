@@ -12,11 +12,21 @@
 class CoreTestWorld : public kalio::testing::SimWorld {
  public:
   explicit CoreTestWorld(const QString& monitors, const QString& extra = QString())
-      : SimWorld(("{\"ddc_reply_delay_ms\": 0, " + extra + (extra.isEmpty() ? "" : ", ") +
-                  "\"monitors\": [" + monitors + "]}")
-                     .toStdString()) {
+      : SimWorld(describe(monitors, extra)) {
     scanResults() = MonitorScanResults();
     PhysicalMonitorHolder::resetInstance();
+  }
+
+  // Monitors answer DDC/CI at once; their LED controllers stay out of the way unless a test
+  // names one.
+  static std::string describe(const QString& monitors, const QString& extra) {
+    nlohmann::json world = nlohmann::json::parse(("{" + extra + "}").toStdString());
+    world["ddc_reply_delay_ms"] = 0;
+    world["monitors"] = nlohmann::json::parse(("[" + monitors + "]").toStdString());
+    for (auto& monitor : world["monitors"]) {
+      if (!monitor.contains("led")) monitor["led"] = false;
+    }
+    return world.dump();
   }
 
   kalio::sim::MonitorDdc ddc(size_t monitor) {

@@ -10,6 +10,8 @@ using kalio::testing::LogCapture;
 class KDCManagerTest : public QObject {
   Q_OBJECT
 
+  QTemporaryDir appDir_;
+
   // The lines between two markers, in order, ignoring what lies between the wanted ones.
   static bool inOrder(const QStringList& lines, const QStringList& wanted) {
     int at = 0;
@@ -20,7 +22,13 @@ class KDCManagerTest : public QObject {
   }
 
  private slots:
-  void initTestCase() { qputenv("KALIO_ANALYTICS_URL", "off"); }
+  void initTestCase() {
+    qputenv("KALIO_ANALYTICS_URL", "off");
+    // The manager's background checks go nowhere: nothing listens on the discard port.
+    qputenv("KALIO_APP_DIR", appDir_.path().toUtf8());
+    qputenv("KALIO_DOWNLOAD_BASE_URL", "http://127.0.0.1:9/");
+    qputenv("KALIO_CONTENT_BASE_URL", "http://127.0.0.1:9");
+  }
 
   void startUpWithOneMonitor() {
     CoreTestWorld world(R"({"model": "QA520", "serial": "KAL52000001"})");
@@ -114,7 +122,8 @@ class KDCManagerTest : public QObject {
     QFETCH(QString, model);
     QFETCH(QString, feature);
     QFETCH(int, wait);
-    CoreTestWorld world(QString(R"({"model": "%1", "serial": "S"})").arg(model));
+    // A second monitor keeps the firmware check (and its own pause) out of the count.
+    CoreTestWorld world(QString(R"({"model": "%1", "serial": "S"}, {"model": "QA520Q", "serial": "T", "position": [3840, 0]})").arg(model));
     KDCManager manager;
     // Something the monitor changed by itself is only seen after a resync.
     world.ddc(0).Set(0x12, 3);

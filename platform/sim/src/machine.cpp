@@ -77,6 +77,14 @@ void Machine::Build() {
   std::sort(outputs_.begin(), outputs_.end(),
             [](const Output& a, const Output& b) { return a.displayNumber < b.displayNumber; });
 
+  LightingWorld lighting;
+  std::string lightingError;
+  if (!ParseLightingWorld(world_, lighting, lightingError)) {
+    std::fprintf(stderr, "kalio-sim: %s; the machine has no lighting hardware\n", lightingError.c_str());
+    lighting = LightingWorld{};
+  }
+  lighting_ = std::make_unique<Lighting>(*this, std::move(lighting));
+
   for (const Output& out : outputs_) {
     const MonitorSpec& m = world_.monitors[out.monitor];
     const std::wstring key = std::wstring(kDisplayEnumKey) + L"\\" + out.hardwareId + L"\\" + out.instanceKey;
@@ -110,6 +118,8 @@ std::shared_ptr<platform::Backend> Machine::MakeBackend() {
   backend->library = platform::MakeHostLibrary();
   backend->machine = self;
   backend->mutexes = MakeSimNamedMutexes(self);
+  backend->hid = MakeSimHid(self);
+  backend->audio = MakeSimAudio(self);
   return backend;
 }
 

@@ -1,5 +1,7 @@
 #include "kalio/sim/manual_clock.h"
 
+#include <thread>
+
 namespace kalio::sim {
 
 ManualClock::TimePoint ManualClock::Now() {
@@ -8,9 +10,14 @@ ManualClock::TimePoint ManualClock::Now() {
 }
 
 void ManualClock::SleepFor(Milliseconds duration) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  sleeps_.push_back(duration);
-  now_ += duration;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    sleeps_.push_back(duration);
+    now_ += duration;
+  }
+  // A real moment, so that a thread paced only by this clock (an audio loop, a polling
+  // thread) never spins a core while a test runs.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void ManualClock::Advance(Milliseconds duration) {

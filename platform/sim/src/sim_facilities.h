@@ -13,5 +13,7 @@ std::shared_ptr<platform::Wmi> MakeSimWmi(std::shared_ptr<Machine> machine);
 std::shared_ptr<platform::TimerResolution> MakeSimTimerResolution(std::shared_ptr<Machine> machine);
 std::shared_ptr<platform::MonitorConfiguration> MakeSimMonitorConfiguration(std::shared_ptr<Machine> machine);
 std::shared_ptr<platform::NamedMutexes> MakeSimNamedMutexes(std::shared_ptr<Machine> machine);
+std::shared_ptr<platform::Hid> MakeSimHid(std::shared_ptr<Machine> machine);
+std::shared_ptr<platform::Audio> MakeSimAudio(std::shared_ptr<Machine> machine);
 
 }  // namespace kalio::sim

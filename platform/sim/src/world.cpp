@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "kalio/sim/edid_builder.h"
+#include "kalio/sim/lighting.h"
 #include "kalio/sim/models.h"
 #include "world_ddc.h"
 
@@ -260,6 +261,8 @@ bool ParseWorld(const json& description, const std::string& folder, World& out, 
       }
     }
   }
+  LightingWorld lighting;
+  if (!ParseLightingWorld(world, lighting, error)) return false;
   out = std::move(world);
   return true;
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "kalio/platform/audio.h"
 #include "kalio/platform/clock.h"
 #include "kalio/platform/display.h"
 #include "kalio/platform/displayconfig.h"
@@ -11,6 +12,7 @@
 #include "kalio/platform/library.h"
 #include "kalio/platform/monitorconfig.h"
 #include "kalio/platform/mutex.h"
+#include "kalio/platform/hid.h"
 #include "kalio/platform/registry.h"
 #include "kalio/platform/timer.h"
 #include "kalio/platform/wmi.h"
@@ -35,6 +37,8 @@ struct Backend {
   // The simulated machine these facilities act on; null on the real system.
   std::shared_ptr<sim::Machine> machine;
   std::shared_ptr<NamedMutexes> mutexes;
+  std::shared_ptr<Hid> hid;
+  std::shared_ptr<Audio> audio;
 };
 
 // The process-wide active backend. On first use it is the default one: the simulated machine of
@@ -61,5 +65,7 @@ KALIO_PLATFORM_API Clock& Time();
 KALIO_PLATFORM_API MonitorConfiguration& MonitorConfig();
 KALIO_PLATFORM_API Library& Libraries();
 KALIO_PLATFORM_API NamedMutexes& Mutexes();
+KALIO_PLATFORM_API Hid& HidDevices();
+KALIO_PLATFORM_API Audio& AudioDevices();
 
 }  // namespace kalio::platform

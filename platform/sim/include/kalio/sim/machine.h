@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kalio/platform/platform.h"
+#include "kalio/sim/lighting.h"
 #include "kalio/sim/registry_tree.h"
 #include "kalio/sim/state_store.h"
 #include "kalio/sim/world.h"
@@ -60,6 +61,8 @@ class KALIO_PLATFORM_API Machine : public std::enable_shared_from_this<Machine> 
   const Output* OutputByAdapter(const std::wstring& adapterName) const;
   std::shared_ptr<RegistryTree> registry() const { return registry_; }
   StateStore& state() { return *state_; }
+  // The HID devices, the audio endpoint and the broadcast source.
+  Lighting& lighting() { return *lighting_; }
 
   // The clock the machine's own delays run on; the real one unless a test sets another.
   std::shared_ptr<platform::Clock> clock() const;
@@ -93,6 +96,7 @@ class KALIO_PLATFORM_API Machine : public std::enable_shared_from_this<Machine> 
   DisplayConfigFault displayConfigFault_ = DisplayConfigFault::None;
   uint32_t timerResolution_;
   std::optional<std::chrono::milliseconds> ddcReplyDelay_;
+  std::unique_ptr<Lighting> lighting_;  // last: it flushes into the state when it goes
 };
 
 // The key under HKEY_LOCAL_MACHINE where Windows lists monitor devices.

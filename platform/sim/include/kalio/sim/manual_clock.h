@@ -7,8 +7,8 @@
 
 namespace kalio::sim {
 
-// A clock for tests: sleeping returns at once, moves time forward by the requested amount and
-// records it, so a test states "waited 10 s" without waiting.
+// A clock for tests: sleeping returns after a real millisecond, moves time forward by the
+// requested amount and records it, so a test states "waited 10 s" without waiting.
 class KALIO_PLATFORM_API ManualClock final : public platform::Clock {
  public:
   TimePoint Now() override;
