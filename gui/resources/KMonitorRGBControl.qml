@@ -13,8 +13,10 @@ Item {
 
     readonly property var swatches: ["#4ffed2", "#fff94D", "#FF0000", "#FE32FE", "#9317FF"]
 
-    function pick(c) {
-        currentColor = c
+    // `value` is a colour or a colour name.
+    function pick(value) {
+        currentColor = value
+        var c = currentColor
         colorPicked(String(Math.round(c.r * 255)), String(Math.round(c.g * 255)), String(Math.round(c.b * 255)))
     }
 
@@ -28,9 +30,9 @@ Item {
     Image {
         id: devicePicture
         x: 14
-        y: 14
-        width: 140
-        height: 105
+        y: 10
+        width: 130
+        height: 90
         fillMode: Image.PreserveAspectFit
         smooth: true
         mipmap: true
@@ -65,7 +67,7 @@ Item {
     Text {
         id: selectText
         anchors.top: devicePicture.bottom
-        anchors.topMargin: 10
+        anchors.topMargin: 4
         anchors.horizontalCenter: parent.horizontalCenter
         text: "Select RGB color below"
         font.family: KConstants.titleFont
@@ -79,10 +81,10 @@ Item {
         id: ring
         objectName: "colorRing"
         anchors.top: selectText.bottom
-        anchors.topMargin: 10
+        anchors.topMargin: 8
         anchors.horizontalCenter: parent.horizontalCenter
-        width: 190
-        height: 190
+        width: 150
+        height: 150
 
         // Where the ring's colours lie, as fractions of the picture's half width.
         readonly property real innerFraction: 84 / 120
@@ -102,7 +104,7 @@ Item {
                 visible: !root.solidActive
                 text: "SOLID"
                 font.family: KConstants.titleFont
-                font.pixelSize: 16
+                font.pixelSize: 14
                 font.letterSpacing: 2
                 color: KConstants.textDim
             }
@@ -142,7 +144,7 @@ Item {
     Row {
         id: swatchRow
         anchors.top: ring.bottom
-        anchors.topMargin: 14
+        anchors.topMargin: 12
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: 14
 
@@ -150,9 +152,9 @@ Item {
             model: root.swatches
             delegate: Rectangle {
                 objectName: "swatch " + modelData
-                width: 34
-                height: 34
-                radius: 17
+                width: 30
+                height: 30
+                radius: 15
                 color: modelData
                 border.width: swatchArea.containsMouse || (root.solidActive && Qt.colorEqual(root.currentColor, modelData)) ? 3 : 1
                 border.color: swatchArea.containsMouse || (root.solidActive && Qt.colorEqual(root.currentColor, modelData))
@@ -174,7 +176,7 @@ Item {
     Text {
         objectName: "osdNotice"
         anchors.top: swatchRow.bottom
-        anchors.topMargin: 14
+        anchors.topMargin: 12
         anchors.left: parent.left
         anchors.leftMargin: 16
         anchors.right: parent.right

@@ -138,8 +138,8 @@ Item {
         anchors.top: modeColumn.top
         anchors.left: modeColumn.right
         anchors.leftMargin: 20
-        anchors.bottom: parent.bottom
         width: 370
+        height: 405
 
         readonly property int shownIndex: Math.max(0, root.indexOfMode(root.activeMode))
 
@@ -185,11 +185,11 @@ Item {
     KMonitorRGBControl {
         id: colorControl
         objectName: "rgbColorControl"
-        anchors.top: listTitle.top
+        anchors.top: previewArea.top
         anchors.left: previewArea.right
         anchors.leftMargin: 20
         anchors.right: parent.right
-        anchors.bottom: parent.bottom
+        anchors.bottom: previewArea.bottom
         kdcManager: root.kdcManager
         solidActive: root.activeMode === "Solid"
         onColorPicked: {

@@ -16,24 +16,30 @@
 #include "CoreTestWorld.h"
 #include "KDCManager.h"
 #include "KQmlFallback.h"
+#include "LedReports.h"
+#include "MakerSite.h"
 #include "UpdateSite.h"
+#include "kalio/sim/lighting.h"
 
 namespace {
 
-QStringList& messages() {
-  static QStringList list;
-  return list;
-}
+// What the program logged, from every thread (the update checks log from their own).
+QMutex messagesMutex;
+QStringList messages;
 
 QtMessageHandler previousHandler = nullptr;
 
 void collectMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  messages() << text;
+  {
+    QMutexLocker lock(&messagesMutex);
+    messages << text;
+  }
   if (previousHandler) previousHandler(type, context, text);
 }
 
 bool logged(const QString& text) {
-  for (const QString& m : messages()) {
+  QMutexLocker lock(&messagesMutex);
+  for (const QString& m : messages) {
     if (m.contains(text)) return true;
   }
   return false;
@@ -124,7 +130,7 @@ class KalioCenterWindowTest : public QObject {
 
   // Keeps what the window shows now for a person to look at, in the build tree.
   void keepScreenshot(const QString& name) {
-    QTest::qWait(300);  // let animations and pictures settle
+    QTest::qWait(700);  // let animations and pictures settle
     QDir().mkpath(KALIO_SCREENSHOT_DIR);
     const QImage image = window_->grabWindow();
     QVERIFY(!image.isNull());
@@ -132,6 +138,21 @@ class KalioCenterWindowTest : public QObject {
   }
 
   int valueOn(size_t monitor, quint8 code) { return world_->valueOn(monitor, code); }
+
+  // The first bytes of the effect report the LED controller of `monitor` received last, in hex;
+  // empty while it has received none.
+  QByteArray latestEffect(size_t monitor) {
+    kalio::sim::Lighting& lighting = world_->machine().lighting();
+    const std::optional<kalio::sim::LedEffect> effect =
+        lighting.Received(size_t(lighting.ControllerOfMonitor(monitor))).latestEffect;
+    return effect ? QByteArray(reinterpret_cast<const char*>(effect->bytes.data()), int(effect->bytes.size())).toHex()
+                  : QByteArray();
+  }
+
+  static QByteArray effectReport(LedFamily family, const char* mode, uint8_t r = 0, uint8_t g = 0, uint8_t b = 0) {
+    const std::vector<uint8_t> report = BuildEffectReport(family, mode, r, g, b);
+    return QByteArray(reinterpret_cast<const char*>(report.data()), 16).toHex();
+  }
 
  private slots:
   void initTestCase() {
@@ -149,7 +170,8 @@ class KalioCenterWindowTest : public QObject {
     window_ = nullptr;
     world_.reset();
     UpdateSite::setApplicationDirectory({});
-    messages().clear();
+    QMutexLocker lock(&messagesMutex);
+    messages.clear();
   }
 
   void withoutFamilyMonitorTheWarningClosesTheWindow() {
@@ -302,6 +324,93 @@ class KalioCenterWindowTest : public QObject {
     const int before = valueOn(1, 0x10);
     QVERIFY(click("stepUp"));
     QTRY_COMPARE(valueOn(1, 0x10), before + 1);
+  }
+
+  void lightingFollowsThePage() {
+    QVERIFY(open(R"({"model": "QA520", "serial": "KAL52000001", "led": true})"));
+    QVERIFY(click("navRgb"));
+    QTRY_VERIFY(isShown("rgbOff"));
+    QVERIFY(click("rgbOff"));
+    QTRY_COMPARE(latestEffect(0), effectReport(LedFamily::Feature, "Disable"));
+    QVERIFY(logged("rgb off clicked"));
+
+    QVERIFY(click("rgbMode Breathing"));
+    QTRY_COMPARE(latestEffect(0), effectReport(LedFamily::Feature, "Breathing"));
+    QCOMPARE(item("previewImage")->property("source").toUrl(),
+             QUrl("qrc:/Resources/images/QA 520_gif/Mode_Breathing_370x405.gif"));
+
+    QVERIFY(click("swatch #FF0000"));
+    QTRY_COMPARE(latestEffect(0), effectReport(LedFamily::Feature, "Solid", 255, 0, 0));
+
+    // "On" starts the rainbow.
+    QVERIFY(click("rgbOn"));
+    QTRY_COMPARE(latestEffect(0), effectReport(LedFamily::Feature, "Rainbow", 255, 0, 0));
+    QVERIFY(logged("rgb on clicked"));
+    keepScreenshot("rgb");
+  }
+
+  void theQA520QCHasItsOwnEffects() {
+    QVERIFY(open(R"({"model": "QA520QC", "serial": "KAL520QC001", "led": true})"));
+    QVERIFY(click("navRgb"));
+    QTRY_VERIFY(isShown("rgbMode Warp Speed"));
+    QVERIFY(isShown("rgbMode Music Pulse"));
+    QVERIFY(!isShown("rgbMode Waterfall"));
+    QVERIFY(click("rgbMode Warp Speed"));
+    QTRY_COMPARE(latestEffect(0), effectReport(LedFamily::QA520QC, "Warp Speed"));
+    QCOMPARE(item("previewImage")->property("source").toUrl(),
+             QUrl("qrc:/Resources/images/QA520QC_gif/QA520QC_Wrap-Speed.gif"));
+    keepScreenshot("rgb-qa520qc");
+  }
+
+  void theSiteOffersUpdatesAndBanners() {
+    kalio::testing::MakerSite site;
+    QVERIFY(site.start(0, true));
+    site.exportEnvironment();
+    site.offerSoftware(kalio::testing::MakerSite::Site::Formal, "1.6.0", {{"KalioCenterSetup.exe", "setup"}});
+    site.offerFirmware(kalio::testing::MakerSite::Site::Formal, "QA520", 600);
+    const QString picture = site.contentBaseUrl() + "/large.png";
+    site.setBannerAnswer(kalio::testing::MakerSite::bannerJson({picture, "Large from the site", "https://large.example/"},
+                                                               {"", "Upper from the site", "https://upper.example/"},
+                                                               {"", "Lower from the site", "https://lower.example/"}));
+    QVERIFY(open(kQA520));
+
+    // A stand-in updater that notes how it was started.
+    const QString launched = app_->filePath("launched.txt");
+    QFile updater(app_->filePath("Relaunchor"));
+    QVERIFY(updater.open(QIODevice::WriteOnly));
+    updater.write("#!/bin/sh\necho \"$*\" >> \"$(dirname \"$0\")/launched.txt\"\n");
+    updater.close();
+    QVERIFY(updater.setPermissions(updater.permissions() | QFileDevice::ExeOwner));
+    auto launches = [&] {
+      QFile file(launched);
+      return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts)
+                                            : QStringList();
+    };
+
+    // The software notice comes first, the firmware notice behind it.
+    QTRY_VERIFY_WITH_TIMEOUT(isShown("Software Update Notice"), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(manager()->hasFirmwareNewVersion(), 20000);
+    keepScreenshot("update-notice");
+    QVERIFY(click("updateNowButton"));
+    QTRY_COMPARE(launches(), QStringList({"Software"}));
+    QVERIFY(logged("SW Click Update"));
+
+    QVERIFY(click("noticeCloseButton"));
+    QTRY_VERIFY(isShown("Firmware Update Notice"));
+    QVERIFY(!isShown("Software Update Notice"));
+    QVERIFY(click("updateNowButton"));
+    QTRY_COMPARE(launches().value(1), QString("Firmware QA520 KAL52000001 256 600 65062 4150 0 16"));
+    QVERIFY(logged("FW Click Update"));
+    QVERIFY(click("noticeCloseButton"));
+    QTRY_VERIFY(!isShown("mask"));
+
+    // The banners show what the site sent; a picture the site does not have leaves ours.
+    QVERIFY(click("navSystem"));
+    QTRY_COMPARE(item("largeBanner")->property("title").toString(), QString("Large from the site"));
+    QCOMPARE(item("largeBanner")->property("link").toString(), QString("https://large.example/"));
+    QCOMPARE(item("upperSmallBanner")->property("title").toString(), QString("Upper from the site"));
+    QTRY_VERIFY(item("largeBanner")->property("showingFallback").toBool());
+    keepScreenshot("banners");
   }
 };
 
