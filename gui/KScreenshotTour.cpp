@@ -1,12 +1,14 @@
 #include "KScreenshotTour.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QTimer>
 #include <QVariant>
 #include <cstdio>
@@ -26,9 +28,13 @@ constexpr int kPageSettleMs = 900;
 
 struct Page {
   const char* name;
+  const char* part;  // of the DISPLAY page
   const char* suffix;
 };
-constexpr Page kPages[] = {{"DISPLAY", "display"}, {"RGB", "rgb"}, {"RGB ALLIANCE", "alliance"}, {"SYSTEM", "system"}};
+constexpr Page kPages[] = {{"DISPLAY", "Image Adjust", "display"},
+                           {"RGB", "", "rgb"},
+                           {"RGB ALLIANCE", "", "alliance"},
+                           {"SYSTEM", "", "system"}};
 
 class ScreenshotTour : public QObject {
  public:
@@ -38,6 +44,8 @@ class ScreenshotTour : public QObject {
     timeoutMs_ = qEnvironmentVariableIntValue("KALIO_SCREENSHOT_TIMEOUT_MS", &ok);
     if (!ok) timeoutMs_ = kDefaultTimeoutMs;
     clock_.start();
+    // The pointer rests outside the window, so nothing in the pictures shows hovered.
+    if (QScreen* screen = window_->screen()) QCursor::setPos(screen, screen->geometry().bottomRight());
     poll();
   }
 
@@ -69,7 +77,8 @@ class ScreenshotTour : public QObject {
       QCoreApplication::exit(failed_ ? 1 : 0);
       return;
     }
-    QMetaObject::invokeMethod(window_, "showPage", Q_ARG(QVariant, QString(kPages[i].name)));
+    QMetaObject::invokeMethod(window_, "showPage", Q_ARG(QVariant, QString(kPages[i].name)),
+                              Q_ARG(QVariant, *kPages[i].part ? QVariant(QString(kPages[i].part)) : QVariant()));
     const QFileInfo info(file_);
     const QString path = info.dir().filePath(info.completeBaseName() + "-" + kPages[i].suffix + ".png");
     QTimer::singleShot(kPageSettleMs, this, [this, path, i] { shoot(path, [this, i] { nextPage(i + 1); }); });

@@ -101,7 +101,7 @@ Item {
         anchors.left: list.right
         anchors.leftMargin: 24
         anchors.right: parent.right
-        height: 300
+        height: 230
 
         Connections {
             target: editor.item

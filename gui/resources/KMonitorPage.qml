@@ -13,11 +13,14 @@ Item {
     readonly property var pageButtons: ({ "DISPLAY": displayButton, "RGB": rgbButton,
                                           "RGB ALLIANCE": allianceButton, "SYSTEM": systemButton })
 
-    function showPage(name) {
+    // `displayPart`, when given, is the part of the DISPLAY page to show ("Image Adjust").
+    function showPage(name, displayPart) {
         if (pageButtons[name] === undefined)
             return
         pageButtons[name].checked = true
         currentPage = name
+        if (displayPart !== undefined)
+            vcpPage.showPart(displayPart)
     }
 
     // The focus moved to another monitor: every page shows that one now.

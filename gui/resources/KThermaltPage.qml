@@ -32,7 +32,7 @@ Item {
         id: explanation
         anchors.top: headingColumn.bottom
         anchors.topMargin: 14
-        width: Math.min(parent.width, 620)
+        width: Math.min(parent.width, 720)
         wrapMode: Text.Wrap
         textFormat: Text.StyledText
         linkColor: KConstants.accent

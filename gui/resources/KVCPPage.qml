@@ -41,6 +41,13 @@ Item {
             subPage.item.resyncAllValues()
     }
 
+    function showPart(name) {
+        for (var i = 0; i < items.count; ++i) {
+            if (items.get(i).itemName === name && items.get(i).enabled)
+                currentItem = i
+        }
+    }
+
     function loadSubPage() {
         subPage.setSource(pages[currentItem], { kdcManager: root.kdcManager, loadingScreen: root.loadingScreen,
                                                 vcpPage: root })

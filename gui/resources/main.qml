@@ -45,9 +45,10 @@ ApplicationWindow {
         return Qt.point(p.x - pressScreen.x, p.y - pressScreen.y)
     }
 
-    // For the screenshot tour of ./scripts/run: switch the page, and put the notices away.
-    function showPage(name) {
-        monitorPage.showPage(name)
+    // For the screenshot tour of ./scripts/run: switch the page (and the DISPLAY page's part),
+    // and put the notices away.
+    function showPage(name, displayPart) {
+        monitorPage.showPage(name, displayPart)
     }
     function closeNotices() {
         softwareNotice.visible = false

@@ -12,6 +12,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QImage>
+#include <QPainter>
 #include <QBuffer>
 #include <QTextStream>
 
@@ -27,17 +28,27 @@ namespace {
 const QStringList kFamily = {"QA510", "QA511",  "QA520",  "QA520Q",  "QA520QC",
                              "QA520QG", "QA521QG", "QA530Q", "QA530U", "QA531UG"};
 
-// A banner picture: a diagonal two-colour gradient of the given size.
+// A banner picture in the size the main window shows it: a diagonal two-colour gradient with a
+// glow and a few rings, so it is plain to see that the picture came from the site.
 QByteArray picture(int width, int height, QColor from, QColor to) {
   QImage image(width, height, QImage::Format_RGB32);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const double t = double(x + y) / double(width + height);
-      image.setPixel(x, y, qRgb(int(from.red() + t * (to.red() - from.red())),
-                                int(from.green() + t * (to.green() - from.green())),
-                                int(from.blue() + t * (to.blue() - from.blue()))));
-    }
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QLinearGradient background(0, 0, width, height);
+  background.setColorAt(0, from);
+  background.setColorAt(1, to);
+  painter.fillRect(image.rect(), background);
+  const QPointF centre(width * 0.62, height * 0.42);
+  QRadialGradient glow(centre, height * 0.6);
+  glow.setColorAt(0, QColor(255, 255, 255, 70));
+  glow.setColorAt(1, QColor(255, 255, 255, 0));
+  painter.fillRect(image.rect(), glow);
+  painter.setBrush(Qt::NoBrush);
+  for (int ring = 1; ring <= 4; ++ring) {
+    painter.setPen(QPen(QColor(255, 255, 255, 120 - ring * 22), 3));
+    painter.drawEllipse(centre, ring * height * 0.11, ring * height * 0.11);
   }
+  painter.end();
   QByteArray png;
   QBuffer buffer(&png);
   buffer.open(QIODevice::WriteOnly);
@@ -67,9 +78,9 @@ void generate(MakerSite& site, const QString& softwareVersion, const QMap<QStrin
     }
   }
   const QString images = site.contentBaseUrl() + "/kalio_api/images/";
-  site.server().setResource("/kalio_api/images/large.png", picture(960, 360, QColor(0, 83, 247), QColor(10, 10, 30)), "image/png");
-  site.server().setResource("/kalio_api/images/upper.png", picture(470, 170, QColor(247, 120, 0), QColor(40, 10, 10)), "image/png");
-  site.server().setResource("/kalio_api/images/lower.png", picture(470, 170, QColor(0, 180, 120), QColor(5, 30, 20)), "image/png");
+  site.server().setResource("/kalio_api/images/large.png", picture(460, 600, QColor(0, 83, 247), QColor(10, 10, 30)), "image/png");
+  site.server().setResource("/kalio_api/images/upper.png", picture(460, 290, QColor(247, 120, 0), QColor(40, 10, 10)), "image/png");
+  site.server().setResource("/kalio_api/images/lower.png", picture(460, 290, QColor(0, 180, 120), QColor(5, 30, 20)), "image/png");
   site.setBannerAnswer(MakerSite::bannerJson(
       {images + "large.png", "Kalio QA530U: 4K at 144 Hz", "https://www.kalio.example/qa530u"},
       {images + "upper.png", "Lighting that follows your game", "https://www.kalio.example/lighting"},
