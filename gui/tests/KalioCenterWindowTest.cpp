@@ -199,6 +199,16 @@ class KalioCenterWindowTest : public QObject {
     QCOMPARE(config.value("agree_term_of_use").toString(), QString("true"));
   }
 
+  void decliningTheTermsQuits() {
+    QVERIFY(open(kQA520, false));
+    QTRY_VERIFY(isShown("termsOfUse"));
+    QVERIFY(click("declineChoice", 0.05));
+    QVERIFY(click("finishButton"));
+    QTRY_VERIFY(logged("QuitProgram() is called"));
+    QSettings config(app_->filePath("DownloadConfig.ini"), QSettings::IniFormat);
+    QVERIFY(!config.contains("agree_term_of_use"));
+  }
+
   void acceptedTermsAreNotShownAgain() {
     QVERIFY(open(kQA520, true));
     QVERIFY(!isShown("termsOfUse"));
@@ -334,15 +344,15 @@ class KalioCenterWindowTest : public QObject {
     QTRY_COMPARE(latestEffect(0), effectReport(LedFamily::Feature, "Disable"));
     QVERIFY(logged("rgb off clicked"));
 
-    QVERIFY(click("rgbMode Breathing"));
-    QTRY_COMPARE(latestEffect(0), effectReport(LedFamily::Feature, "Breathing"));
+    QVERIFY(click("rgbMode Rainbow"));
+    QTRY_COMPARE(latestEffect(0), effectReport(LedFamily::Feature, "Rainbow"));
     QCOMPARE(item("previewImage")->property("source").toUrl(),
-             QUrl("qrc:/Resources/images/QA 520_gif/Mode_Breathing_370x405.gif"));
+             QUrl("qrc:/Resources/images/QA 520_gif/Mode_Rainbow-cycle_370x405.gif"));
 
     QVERIFY(click("swatch #FF0000"));
     QTRY_COMPARE(latestEffect(0), effectReport(LedFamily::Feature, "Solid", 255, 0, 0));
 
-    // "On" starts the rainbow.
+    // "On" starts the rainbow again.
     QVERIFY(click("rgbOn"));
     QTRY_COMPARE(latestEffect(0), effectReport(LedFamily::Feature, "Rainbow", 255, 0, 0));
     QVERIFY(logged("rgb on clicked"));
