@@ -29,7 +29,12 @@ Item {
         rgbPage.monitorSelectionChanged()
     }
 
-    Component.onCompleted: kdcManager.requestBackendSystem()
+    Component.onCompleted: {
+        kdcManager.requestBackendSystem()
+        // The game models are lighting-only: their page is RGB.
+        if (kdcManager.isGameMode)
+            showPage("RGB")
+    }
 
     Connections {
         target: root.kdcManager

@@ -49,6 +49,18 @@ Item {
         written()
     }
 
+    // An arrow steps once when pressed, and again and again while it is held.
+    function holdArrow(held, direction) {
+        if (held) {
+            step(direction)
+            repeat.direction = direction
+            repeat.interval = 420
+            repeat.restart()
+        } else {
+            repeat.stop()
+        }
+    }
+
     function step(direction) {
         slider.value = Math.max(from, Math.min(to, Math.round(slider.value) + direction))
     }
@@ -105,16 +117,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             normalSource: "images/Arrow_Left.png"
             hoverSource: "images/Arrow_Left_hover.png"
-            onPressedChanged: {
-                if (pressed) {
-                    root.step(-1)
-                    repeat.direction = -1
-                    repeat.interval = 420
-                    repeat.restart()
-                } else {
-                    repeat.stop()
-                }
-            }
+            onPressedChanged: root.holdArrow(pressed, -1)
         }
 
         Slider {
@@ -157,16 +160,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             normalSource: "images/Arrow_Right.png"
             hoverSource: "images/Arrow_Right_hover.png"
-            onPressedChanged: {
-                if (pressed) {
-                    root.step(1)
-                    repeat.direction = 1
-                    repeat.interval = 420
-                    repeat.restart()
-                } else {
-                    repeat.stop()
-                }
-            }
+            onPressedChanged: root.holdArrow(pressed, 1)
         }
     }
 
