@@ -25,6 +25,14 @@ if [ ! -s "$number_file" ]; then
   exit 1
 fi
 
+# The command runs in the background so that a signal to this script reaches it at once.
+DISPLAY=":$(head -n1 "$number_file")" "$@" &
+child=$!
+trap 'kill -TERM "$child" 2>/dev/null' INT TERM
 status=0
-DISPLAY=":$(head -n1 "$number_file")" "$@" || status=$?
+wait "$child" || status=$?
+while kill -0 "$child" 2>/dev/null; do
+  status=0
+  wait "$child" || status=$?
+done
 exit $status
