@@ -16,6 +16,7 @@
 class FirmwareUpdater;
 class KBackendSystem;
 class KGoogleAnalytics;
+class QThread;
 class SoftwareUpdater;
 
 // The object the QML pages see the monitors through: which monitors exist, which one has the
@@ -54,6 +55,8 @@ class KDCManager : public QObject {
   static constexpr int kQuitDelayMs = 1000;
   static constexpr int kSoftwareCheckDelayMs = 2000;
   static constexpr int kFirmwareCheckDelayMs = 5000;
+  // How long quitting waits for a check to leave its download.
+  static constexpr int kCheckStopTimeoutMs = 5000;
 
   explicit KDCManager(QObject* parent = nullptr);
   ~KDCManager() override;
@@ -135,6 +138,7 @@ class KDCManager : public QObject {
   void startLighting();
   void stopChroma();
   void startUpdateChecks();
+  void startCheck(std::function<void()> check);
   void stopUpdateChecks();
   void connectBackend();
   void launchUpdater(const QStringList& arguments);
@@ -186,4 +190,5 @@ class KDCManager : public QObject {
   std::shared_ptr<CheckLifetime> lifetime_;
   std::shared_ptr<SoftwareUpdater> softwareUpdater_;
   std::shared_ptr<FirmwareUpdater> firmwareUpdater_;
+  QList<QThread*> checkThreads_;
 };

@@ -4,7 +4,7 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QProcess>
-#include <thread>
+#include <QThread>
 
 #include "ChromaListener.h"
 #include "DownloadConfig.h"
@@ -31,12 +31,14 @@ QString updaterProgram() {
 
 }  // namespace
 
-// What a check thread shares with the manager: whether the manager still exists. The manager's
-// destruction takes the lock and clears the pointer, so a thread that holds the lock may use
-// the manager, and one that finds it gone touches nothing.
+// What a check thread shares with the manager: whether the manager still exists, and a way to
+// cut the thread's opening pause short. The manager's destruction takes the lock and clears the
+// pointer, so a thread that holds the lock may use the manager, and one that finds it gone
+// touches nothing.
 struct KDCManager::CheckLifetime {
   QMutex mutex;
   KDCManager* manager = nullptr;
+  kalio::platform::Cancellation cancel;
 };
 
 void KDCManager::checkTermsOfUse() {
@@ -45,19 +47,22 @@ void KDCManager::checkTermsOfUse() {
   qDebug() << "The setting value is" << showTermOfUse_;
 }
 
+void KDCManager::startCheck(std::function<void()> check) {
+  QThread* thread = QThread::create(std::move(check));
+  thread->setObjectName("update check");
+  checkThreads_.append(thread);
+  thread->start();
+}
+
 void KDCManager::startUpdateChecks() {
   lifetime_ = std::make_shared<CheckLifetime>();
   lifetime_->manager = this;
-
   // The threads keep the clock of the machine they started on, whatever the process installs later.
   const std::shared_ptr<kalio::platform::Clock> clock = kalio::platform::Current()->clock;
+
   softwareUpdater_ = std::make_shared<SoftwareUpdater>();
-  std::thread([lifetime = lifetime_, updater = softwareUpdater_, clock] {
-    clock->SleepFor(std::chrono::milliseconds(kSoftwareCheckDelayMs));
-    {
-      QMutexLocker lock(&lifetime->mutex);
-      if (!lifetime->manager) return;
-    }
+  startCheck([lifetime = lifetime_, updater = softwareUpdater_, clock] {
+    if (!clock->SleepUnless(std::chrono::milliseconds(kSoftwareCheckDelayMs), lifetime->cancel)) return;
     const bool newer = updater->checkSoftwareUpdate();
     QMutexLocker lock(&lifetime->mutex);
     if (!lifetime->manager) return;
@@ -68,18 +73,14 @@ void KDCManager::startUpdateChecks() {
     } else {
       qDebug() << "No S/W new version found";
     }
-  }).detach();
+  });
 
   if (monitorList_.size() != 1) return;
   firmwareUpdater_ = std::make_shared<FirmwareUpdater>();
   const QMap<int, QString> models = monitorModels_;
   const QMap<int, ValueCache> values = valuesByIndex();
-  std::thread([lifetime = lifetime_, updater = firmwareUpdater_, models, values, clock] {
-    clock->SleepFor(std::chrono::milliseconds(kFirmwareCheckDelayMs));
-    {
-      QMutexLocker lock(&lifetime->mutex);
-      if (!lifetime->manager) return;
-    }
+  startCheck([lifetime = lifetime_, updater = firmwareUpdater_, models, values, clock] {
+    if (!clock->SleepUnless(std::chrono::milliseconds(kFirmwareCheckDelayMs), lifetime->cancel)) return;
     qDebug() << "CheckFirmwareUpdate is called";
     for (auto it = models.constBegin(); it != models.constEnd(); ++it) {
       qDebug() << it.key() << " " << it.value();
@@ -91,15 +92,29 @@ void KDCManager::startUpdateChecks() {
       emit lifetime->manager->hasFirmwareNewVersionChanged();
       return;
     }
-  }).detach();
+  });
 }
 
 void KDCManager::stopUpdateChecks() {
   if (lifetime_) {
-    QMutexLocker lock(&lifetime_->mutex);
-    lifetime_->manager = nullptr;
+    {
+      QMutexLocker lock(&lifetime_->mutex);
+      lifetime_->manager = nullptr;
+    }
+    lifetime_->cancel.Cancel();
   }
-  // A check still running keeps its updater until it ends.
+  // A check in the middle of a download leaves it when its thread's event loops are told to
+  // end; the download then counts as failed. The program must not end with a check still using
+  // what the end of the process tears down.
+  for (QThread* thread : checkThreads_) {
+    thread->exit();
+    if (thread->wait(kCheckStopTimeoutMs)) {
+      delete thread;
+    } else {
+      qWarning() << "An update check did not stop within" << kCheckStopTimeoutMs << "ms";
+    }
+  }
+  checkThreads_.clear();
   softwareUpdater_.reset();
   firmwareUpdater_.reset();
 }

@@ -23,6 +23,32 @@ void SystemClock::SleepFor(Milliseconds duration) {
   if (duration.count() > 0) std::this_thread::sleep_for(duration);
 }
 
+bool SystemClock::SleepUnless(Milliseconds duration, Cancellation& cancel) { return !cancel.WaitForCancel(duration); }
+
+bool Clock::SleepUnless(Milliseconds duration, Cancellation& cancel) {
+  if (cancel.cancelled()) return false;
+  SleepFor(duration);
+  return !cancel.cancelled();
+}
+
+void Cancellation::Cancel() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    cancelled_ = true;
+  }
+  cancelledChanged_.notify_all();
+}
+
+bool Cancellation::cancelled() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return cancelled_;
+}
+
+bool Cancellation::WaitForCancel(std::chrono::milliseconds timeout) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return cancelledChanged_.wait_for(lock, timeout, [this] { return cancelled_; });
+}
+
 long OpenKeyWithViewFallback(Registry& registry, RegistryRoot root, const std::wstring& path,
                              std::unique_ptr<RegistryKey>& out) {
   long result = kErrorFileNotFound;

@@ -12,6 +12,8 @@
 
 #include "kalio/sim/machine.h"
 
+#include "common/number_arg.h"
+
 namespace kaliosim {
 
 using Json = nlohmann::ordered_json;
@@ -57,7 +59,6 @@ int UsageError(const std::string& message);
 std::shared_ptr<kalio::sim::Machine> OpenMachine(const Options& options);
 // A monitor index of the machine's world; false (after a message) when there is none.
 bool ParseMonitor(const kalio::sim::Machine& machine, const std::string& text, size_t& monitor);
-bool ParseNumber(const std::string& text, long lo, long hi, long& out);
 std::string Hex(unsigned value);
 void PrintJson(const Json& json);
 

@@ -57,15 +57,6 @@ std::shared_ptr<kalio::sim::Machine> OpenMachine(const Options& options) {
   return kalio::sim::ActiveMachine();
 }
 
-bool ParseNumber(const std::string& text, long lo, long hi, long& out) {
-  if (text.empty() || text.size() > 12) return false;
-  char* end = nullptr;
-  const long value = std::strtol(text.c_str(), &end, 0);
-  if (!end || *end != '\0' || value < lo || value > hi) return false;
-  out = value;
-  return true;
-}
-
 bool ParseMonitor(const kalio::sim::Machine& machine, const std::string& text, size_t& monitor) {
   const size_t count = machine.world().monitors.size();
   long n = 0;

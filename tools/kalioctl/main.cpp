@@ -20,6 +20,7 @@
 #include "kalio/platform/platform.h"
 #include "kalio/platform/text.h"
 #include "lumictl/Lumictl.h"
+#include "common/number_arg.h"
 
 namespace {
 
@@ -53,15 +54,6 @@ int Fail(const std::string& message) {
 
 void PrintJson(const Json& j) {
   std::cout << j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-}
-
-bool ParseNumber(const std::string& text, long lo, long hi, long& out) {
-  if (text.empty() || text.size() > 12) return false;
-  char* end = nullptr;
-  const long value = std::strtol(text.c_str(), &end, 0);
-  if (!end || *end != '\0' || value < lo || value > hi) return false;
-  out = value;
-  return true;
 }
 
 std::string Hex(long code) {

@@ -125,11 +125,25 @@ class KDCManagerServicesTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(fixture_.site().server().requestedPaths().contains(config.section('?', 0, 0).replace("//", "/")) ||
                                  fixture_.site().server().openConnections() > 0,
                              10000);
-    manager.reset();  // the check is still waiting for the site
-    // The stalled download gives up; the thread must find the manager gone and touch nothing.
-    QTest::qWait(1000);
+    manager.reset();  // the check is still waiting for the site: it is stopped, not waited out
+    QVERIFY(log.matching("did not stop").isEmpty());
+    QTest::qWait(500);
     QVERIFY(!log.has("S/W has new version"));
     QVERIFY(!log.has("No S/W new version found"));
+  }
+
+  void quittingDuringTheOpeningPauseEndsTheChecksAtOnce() {
+    // The real clock: the checks are still in their 2 s and 5 s pauses when the manager goes.
+    CoreTestWorld world(kOneMonitor);
+    world.machine().SetClock(std::make_shared<kalio::platform::SystemClock>());
+    world.machine().Install();
+    LogCapture log;
+    QElapsedTimer timer;
+    timer.start();
+    { KDCManager manager; }
+    QVERIFY(timer.elapsed() < KDCManager::kSoftwareCheckDelayMs);
+    QVERIFY(log.matching("did not stop").isEmpty());
+    QVERIFY(!log.has("CheckFirmwareUpdate is called"));
   }
 
   void bannersArriveThroughTheBackend() {

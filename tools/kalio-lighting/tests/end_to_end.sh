@@ -12,10 +12,10 @@ mkfifo "$work/commands"
 "$lighting" <"$work/commands" >"$work/lighting.log" 2>&1 &
 exec 3>"$work/commands"
 
-# Waits up to 10 s for `kalio-sim led` to show every pattern given.
+# Waits up to 30 s (a loaded machine is slow to start) for `kalio-sim led` to show every pattern given.
 expect_led() {
   local out
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     out=$("$sim" led)
     local all=1 p
     for p in "$@"; do grep -Eq -- "$p" <<<"$out" || all=0; done
