@@ -166,6 +166,10 @@ class KalioCenterWindowTest : public QObject {
   }
 
   void cleanup() {
+    // Whatever a case did, the pages ran without script errors or binding loops.
+    for (const char* fault : {"TypeError", "ReferenceError", "Binding loop", "Unable to assign", "is not a function"}) {
+      QVERIFY2(!logged(fault), fault);
+    }
     engine_.reset();
     window_ = nullptr;
     world_.reset();
