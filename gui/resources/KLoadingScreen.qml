@@ -75,7 +75,7 @@ Item {
 
         AnimatedImage {
             anchors.horizontalCenter: parent.horizontalCenter
-            source: "images/Loading.gif"
+            source: root.shown ? "images/Loading.gif" : ""
             playing: root.shown
         }
         Text {

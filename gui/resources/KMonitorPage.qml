@@ -9,9 +9,17 @@ Item {
     property var kdcManager
     property var loadingScreen
     property string currentPage: "DISPLAY"
+    // The banner texts from the maker's service, once it has answered: { large, upperSmall,
+    // lowerSmall }, each { image, title, link }.
+    property var bannerContent: null
 
     readonly property var pageButtons: ({ "DISPLAY": displayButton, "RGB": rgbButton,
                                           "RGB ALLIANCE": allianceButton, "SYSTEM": systemButton })
+    // Pages besides DISPLAY are made the first time they are shown, and kept from then on.
+    readonly property var pageLoaders: ({ "RGB": rgbLoader, "RGB ALLIANCE": allianceLoader, "SYSTEM": systemLoader })
+    readonly property var pageSources: ({ "RGB": "qrc:/Resources/KRGBPage.qml",
+                                          "RGB ALLIANCE": "qrc:/Resources/KRGBAlliance.qml",
+                                          "SYSTEM": "qrc:/Resources/KWebBackend.qml" })
 
     // `displayPart`, when given, is the part of the DISPLAY page to show ("Image Adjust").
     function showPage(name, displayPart) {
@@ -19,6 +27,11 @@ Item {
             return
         pageButtons[name].checked = true
         currentPage = name
+        var loader = pageLoaders[name]
+        if (loader && loader.status === Loader.Null) {
+            loader.setSource(pageSources[name], name === "SYSTEM" ? { content: root.bannerContent }
+                                                                  : { kdcManager: root.kdcManager })
+        }
         if (displayPart !== undefined)
             vcpPage.showPart(displayPart)
     }
@@ -26,7 +39,8 @@ Item {
     // The focus moved to another monitor: every page shows that one now.
     function monitorSelectionChanged() {
         vcpPage.resyncAllValues()
-        rgbPage.monitorSelectionChanged()
+        if (rgbLoader.item)
+            rgbLoader.item.monitorSelectionChanged()
     }
 
     Component.onCompleted: {
@@ -41,7 +55,7 @@ Item {
         function onBackendSystemStatusChanged() {
             if (!root.kdcManager.backendSystemStatus)
                 return
-            webBackend.setContent({
+            root.bannerContent = ({
                 large: { image: root.kdcManager.getBackendLargeImage(),
                          title: root.kdcManager.getBackendLargeTitle(),
                          link: root.kdcManager.getBackendLargeLink() },
@@ -148,24 +162,29 @@ Item {
             kdcManager: root.kdcManager
             loadingScreen: root.loadingScreen
         }
-        KRGBPage {
-            id: rgbPage
+        Loader {
+            id: rgbLoader
             objectName: "rgbPage"
             anchors.fill: parent
             visible: root.currentPage === "RGB"
-            kdcManager: root.kdcManager
         }
-        KRGBAlliance {
+        Loader {
+            id: allianceLoader
             objectName: "alliancePage"
             anchors.fill: parent
             visible: root.currentPage === "RGB ALLIANCE"
-            kdcManager: root.kdcManager
         }
-        KWebBackend {
-            id: webBackend
+        Loader {
+            id: systemLoader
             objectName: "webBackend"
             anchors.fill: parent
             visible: root.currentPage === "SYSTEM"
+        }
+        Binding {
+            target: systemLoader.item
+            when: systemLoader.item !== null
+            property: "content"
+            value: root.bannerContent
         }
     }
 }

@@ -9,12 +9,15 @@ Item {
     property var kdcManager
     property int monitorIndex: 0
 
+    signal closed()
+
     function open() {
         visible = true
     }
     function close() {
         preview.visible = false
         visible = false
+        closed()
     }
 
     width: Math.max(560, tiles.width + 80)

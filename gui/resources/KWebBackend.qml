@@ -7,16 +7,13 @@ import "links.js" as KLinks
 Item {
     id: root
 
-    property var large: KLinks.builtInBanners.large
-    property var upperSmall: KLinks.builtInBanners.upperSmall
-    property var lowerSmall: KLinks.builtInBanners.lowerSmall
+    // The service's texts for the three banners, { large, upperSmall, lowerSmall }, each
+    // { image, title, link }; null until it has answered.
+    property var content: null
 
-    // The service's texts for the three banners, each { image, title, link }.
-    function setContent(content) {
-        large = content.large
-        upperSmall = content.upperSmall
-        lowerSmall = content.lowerSmall
-    }
+    readonly property var large: content ? content.large : KLinks.builtInBanners.large
+    readonly property var upperSmall: content ? content.upperSmall : KLinks.builtInBanners.upperSmall
+    readonly property var lowerSmall: content ? content.lowerSmall : KLinks.builtInBanners.lowerSmall
 
     readonly property int gap: 16
     readonly property int bannerHeight: Math.min(height, 600)

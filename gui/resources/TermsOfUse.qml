@@ -62,32 +62,22 @@ Item {
         border.color: KConstants.panelBorder
         radius: 3
 
-        ScrollView {
+        Flickable {
             id: scroll
             objectName: "termsScroll"
             anchors.fill: parent
             anchors.margins: 2
-            horizontalScrollBarPolicy: Qt.ScrollBarAlwaysOff
-            frameVisible: false
-            style: ScrollViewStyle {
-                transientScrollBars: false
-                handle: Rectangle {
-                    implicitWidth: 8
-                    radius: 4
-                    color: styleData.hovered || styleData.pressed ? KConstants.accent : "#3a4d66"
-                }
-                scrollBarBackground: Rectangle {
-                    implicitWidth: 12
-                    color: "transparent"
-                }
-                incrementControl: Item {}
-                decrementControl: Item {}
-                corner: Item {}
-            }
+            anchors.rightMargin: 14
+            clip: true
+            contentWidth: width
+            contentHeight: termsText.height
+            boundsBehavior: Flickable.StopAtBounds
+            flickableDirection: Flickable.VerticalFlick
 
             Text {
+                id: termsText
                 objectName: "termsText"
-                width: scroll.viewport.width - 28
+                width: scroll.width - 24
                 x: 14
                 padding: 4
                 textFormat: Text.RichText
@@ -98,6 +88,53 @@ Item {
                 lineHeight: 1.15
                 color: "#d4dae4"
                 onLinkActivated: Qt.openUrlExternally(link)
+            }
+
+            MouseArea {
+                width: scroll.contentWidth
+                height: scroll.contentHeight
+                acceptedButtons: Qt.NoButton
+                cursorShape: termsText.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.ArrowCursor
+            }
+        }
+
+        // The scroll bar: its handle shows where the view is and can be dragged.
+        Item {
+            id: scrollBar
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            anchors.margins: 4
+            width: 8
+            visible: scroll.contentHeight > scroll.height
+
+            Rectangle {
+                id: handle
+                width: parent.width
+                radius: 4
+                height: Math.max(30, parent.height * scroll.height / Math.max(1, scroll.contentHeight))
+                y: (parent.height - height) * scroll.contentY / Math.max(1, scroll.contentHeight - scroll.height)
+                color: handleArea.containsMouse || handleArea.pressed ? KConstants.accent : "#3a4d66"
+
+                MouseArea {
+                    id: handleArea
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    property real pressY: 0
+                    property real pressContentY: 0
+                    onPressed: {
+                        pressY = mapToItem(scrollBar, mouse.x, mouse.y).y
+                        pressContentY = scroll.contentY
+                    }
+                    onPositionChanged: {
+                        if (!pressed)
+                            return
+                        var range = scroll.contentHeight - scroll.height
+                        var moved = (mapToItem(scrollBar, mouse.x, mouse.y).y - pressY)
+                                    / Math.max(1, scrollBar.height - handle.height) * range
+                        scroll.contentY = Math.max(0, Math.min(range, pressContentY + moved))
+                    }
+                }
             }
         }
     }

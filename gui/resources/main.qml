@@ -23,11 +23,12 @@ ApplicationWindow {
         background: Item {}
     }
 
-    readonly property bool overlayShown: terms.visible || softwareNotice.visible || firmwareNotice.visible
-                                         || warningPopup.visible || monitorChooser.visible || aboutPopup.visible
+    readonly property bool overlayShown: terms.active || softwareNotice.active || firmwareNotice.active
+                                         || warningPopup.active || monitorChooser.active || aboutPopup.active
 
+    // The one manager of the program, handed to every page as `kdcManager`.
     KDCManager {
-        id: kdcManager
+        id: kdc
     }
 
     // Where the window and the mouse were when a drag or an edge resize began, in screen pixels.
@@ -51,36 +52,40 @@ ApplicationWindow {
         monitorPage.showPage(name, displayPart)
     }
     function closeNotices() {
-        softwareNotice.visible = false
-        firmwareNotice.visible = false
+        softwareNotice.active = false
+        firmwareNotice.active = false
     }
 
+    // Each notice comes up once, when its check has found something.
+    property bool softwareOffered: false
+    property bool firmwareOffered: false
+
     function openUpdateNotices() {
-        if (kdcManager.hasSoftwareNewVersion && !softwareNotice.offered) {
-            softwareNotice.offered = true
-            softwareNotice.open()
+        if (kdc.hasSoftwareNewVersion && !softwareOffered) {
+            softwareOffered = true
+            softwareNotice.active = true
         }
-        if (kdcManager.hasFirmwareNewVersion && !firmwareNotice.offered) {
-            firmwareNotice.offered = true
-            firmwareNotice.open()
+        if (kdc.hasFirmwareNewVersion && !firmwareOffered) {
+            firmwareOffered = true
+            firmwareNotice.active = true
         }
     }
 
     Component.onCompleted: {
-        if (kdcManager.monitorList.length === 0)
-            warningPopup.open()
-        if (kdcManager.showTermOfUse) {
+        if (kdc.monitorList.length === 0)
+            warningPopup.active = true
+        if (kdc.showTermOfUse) {
             console.log("show TermOfUse")
-            terms.visible = true
+            terms.active = true
         } else {
             console.log("hide TermOfUse")
-            terms.visible = false
+            terms.active = false
         }
         openUpdateNotices()
     }
 
     Connections {
-        target: kdcManager
+        target: kdc
         function onHasSoftwareNewVersionChanged() { window.openUpdateNotices() }
         function onHasFirmwareNewVersionChanged() { window.openUpdateNotices() }
     }
@@ -143,14 +148,14 @@ ApplicationWindow {
                 objectName: "settingButton"
                 normalSource: "images/Icon_Setting.png"
                 hoverSource: "images/Icon_Setting_hover.png"
-                onClicked: aboutPopup.open()
+                onClicked: aboutPopup.active = true
             }
             KClickableImage {
                 objectName: "monitorButton"
                 normalSource: "images/Icon_Monitor.png"
                 hoverSource: "images/Icon_Monitor_hover.png"
-                enabled: kdcManager.monitorList.length > 0
-                onClicked: monitorChooser.open()
+                enabled: kdc.monitorList.length > 0
+                onClicked: monitorChooser.active = true
             }
             Item { width: 8; height: 1 }
             KClickableImage {
@@ -163,7 +168,7 @@ ApplicationWindow {
                 objectName: "closeButton"
                 normalSource: "images/Icon_Close.png"
                 hoverSource: "images/Icon_Close_hover.png"
-                onClicked: kdcManager.quitProgram()
+                onClicked: kdc.quitProgram()
             }
         }
     }
@@ -175,7 +180,7 @@ ApplicationWindow {
         anchors.right: parent.right
         anchors.top: titleBar.bottom
         anchors.bottom: parent.bottom
-        kdcManager: kdcManager
+        kdcManager: kdc
         loadingScreen: loading
     }
 
@@ -194,10 +199,7 @@ ApplicationWindow {
             hoverEnabled: true
             acceptedButtons: Qt.AllButtons
             onWheel: wheel.accepted = true
-            onClicked: {
-                if (monitorChooser.visible)
-                    monitorChooser.close()
-            }
+            onClicked: monitorChooser.active = false
         }
     }
 
@@ -207,74 +209,101 @@ ApplicationWindow {
         anchors.fill: parent
     }
 
-    TermsOfUse {
+    // Dialogs and notices are made when they come up and let go when they close.
+    Loader {
         id: terms
-        objectName: "termsOfUse"
         anchors.centerIn: parent
-        visible: false
-        onAccepted: {
-            kdcManager.agreeTermOfUse()
-            terms.visible = false
+        active: false
+        // The long text is laid out while the window already shows (masked), not before it.
+        asynchronous: true
+        sourceComponent: TermsOfUse {
+            objectName: "termsOfUse"
+            onAccepted: {
+                kdc.agreeTermOfUse()
+                terms.active = false
+            }
+            onNotAccepted: kdc.quitProgram()
         }
-        onNotAccepted: kdcManager.quitProgram()
     }
 
-    UpdateNotice {
+    Loader {
         id: firmwareNotice
-        objectName: "Firmware Update Notice"
-        property bool offered: false
         anchors.centerIn: parent
-        kdcManager: kdcManager
-        firmware: true
-        onUpdateRequested: console.log("FW Click Update")
+        active: false
+        sourceComponent: UpdateNotice {
+            objectName: "Firmware Update Notice"
+            kdcManager: kdc
+            firmware: true
+            onUpdateRequested: console.log("FW Click Update")
+            onClosed: firmwareNotice.active = false
+            Component.onCompleted: open()
+        }
     }
 
     // Over the firmware notice: with both offered, the software comes first.
-    UpdateNotice {
+    Loader {
         id: softwareNotice
-        objectName: "Software Update Notice"
-        property bool offered: false
         anchors.centerIn: parent
-        kdcManager: kdcManager
-        firmware: false
-        onUpdateRequested: console.log("SW Click Update")
-    }
-
-    KMultiMonitorPage {
-        id: monitorChooser
-        objectName: "monitorChooser"
-        anchors.centerIn: parent
-        kdcManager: kdcManager
-        onMonitorIndexChanged: {
-            console.log("KMultiMonitorPage, MonitorIndexChanged ", monitorIndex)
-            kdcManager.focusIndex = monitorIndex
-            monitorPage.monitorSelectionChanged()
+        active: false
+        sourceComponent: UpdateNotice {
+            objectName: "Software Update Notice"
+            kdcManager: kdc
+            firmware: false
+            onUpdateRequested: console.log("SW Click Update")
+            onClosed: softwareNotice.active = false
+            Component.onCompleted: open()
         }
     }
 
-    KCustomedPopup {
-        id: aboutPopup
-        objectName: "aboutPopup"
+    Loader {
+        id: monitorChooser
         anchors.centerIn: parent
-        icon: "images/Logo.png"
-        title: KConstants.productName
-        message: "Version " + kdcManager.version
-                 + (kdcManager.model !== "" ? "\nMonitor in focus: " + kdcManager.model : "")
-                 + "\n\nChoose a monitor with the monitor button in the title bar."
-        confirmText: "OK"
-        onConfirmed: close()
+        active: false
+        sourceComponent: KMultiMonitorPage {
+            objectName: "monitorChooser"
+            kdcManager: kdc
+            visible: true
+            monitorIndex: (kdc.model, kdc.focusIndex)
+            onMonitorIndexChanged: {
+                console.log("KMultiMonitorPage, MonitorIndexChanged ", monitorIndex)
+                kdc.focusIndex = monitorIndex
+                monitorPage.monitorSelectionChanged()
+            }
+            onClosed: monitorChooser.active = false
+        }
     }
 
-    KCustomedPopup {
-        id: warningPopup
-        objectName: "warningPopup"
+    Loader {
+        id: aboutPopup
         anchors.centerIn: parent
-        title: "Kalio Display Controller "
-        message: "There is no supported monitor, " + "close it after click confirm."
-        onConfirmed: {
-            console.log("KDC is closing by warning popup")
-            warningPopup.close()
-            window.close()
+        active: false
+        sourceComponent: KCustomedPopup {
+            objectName: "aboutPopup"
+            visible: true
+            icon: "images/Logo.png"
+            title: KConstants.productName
+            message: "Version " + kdc.version
+                     + (kdc.model !== "" ? "\nMonitor in focus: " + kdc.model : "")
+                     + "\n\nChoose a monitor with the monitor button in the title bar."
+            confirmText: "OK"
+            onConfirmed: aboutPopup.active = false
+        }
+    }
+
+    Loader {
+        id: warningPopup
+        anchors.centerIn: parent
+        active: false
+        sourceComponent: KCustomedPopup {
+            objectName: "warningPopup"
+            visible: true
+            title: "Kalio Display Controller "
+            message: "There is no supported monitor, " + "close it after click confirm."
+            onConfirmed: {
+                console.log("KDC is closing by warning popup")
+                warningPopup.active = false
+                window.close()
+            }
         }
     }
 

@@ -314,7 +314,7 @@ class KalioCenterWindowTest : public QObject {
 
     // Pointing at a monitor names it on its own screen, at its place on the desktop.
     QTest::mouseMove(window_, centreOf(item("monitor 1")));
-    QWindow* preview = nullptr;
+    QPointer<QWindow> preview;
     for (QWindow* w : QGuiApplication::topLevelWindows()) {
       if (w->objectName() == "monitorPreview") preview = w;
     }
@@ -325,7 +325,7 @@ class KalioCenterWindowTest : public QObject {
     QCOMPARE(manager()->getMonitorPositionXbyIndex(1), 2560);
 
     QVERIFY(click("monitor 1"));
-    QTRY_VERIFY(!preview->isVisible());
+    QTRY_VERIFY(!preview || !preview->isVisible());
     QTRY_COMPARE(manager()->focusIndex(), 1);
     QCOMPARE(manager()->model(), QString("QA530U"));
     QVERIFY(!isShown("monitorChooser"));
