@@ -69,6 +69,15 @@ Item {
         }
     }
 
+    Rectangle {
+        anchors.centerIn: parent
+        width: 320
+        height: 180
+        radius: 6
+        color: "#f00b111c"
+        border.color: KConstants.panelBorder
+    }
+
     Column {
         anchors.centerIn: parent
         spacing: 14
