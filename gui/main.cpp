@@ -5,6 +5,8 @@
 #include <QQmlApplicationEngine>
 #include <QTimer>
 #include <QUrl>
+#include <chrono>
+#include <cstdio>
 #include <memory>
 
 #include "KDCManager.h"
@@ -33,8 +35,15 @@ int main(int argc, char* argv[]) {
   engine->load(QUrl("qrc:/Resources/main.qml"));
   // From here on the log goes to Qt's default output, not to the day's file.
   qInstallMessageHandler(nullptr);
-  // For measurements and smoke tests: end as soon as the page has loaded.
-  if (qEnvironmentVariableIsSet("KALIO_QUIT_AFTER_LOAD")) QTimer::singleShot(0, &app, &QCoreApplication::quit);
+  // For measurements and smoke tests: say when the page had loaded (on the monotonic clock every
+  // process shares), then end.
+  if (qEnvironmentVariableIsSet("KALIO_QUIT_AFTER_LOAD")) {
+    const auto loaded = std::chrono::steady_clock::now().time_since_epoch();
+    std::printf("page loaded at %lld ns\n",
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(loaded).count()));
+    std::fflush(stdout);
+    QTimer::singleShot(0, &app, &QCoreApplication::quit);
+  }
   // For ./scripts/run --screenshot: pictures of the window once it has settled, then the end.
   if (qEnvironmentVariableIsSet("KALIO_SCREENSHOT")) startScreenshotTour(*engine, qEnvironmentVariable("KALIO_SCREENSHOT"));
 

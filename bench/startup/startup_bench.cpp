@@ -48,10 +48,15 @@ int CountRequests(const fs::path& log) {
 Run StartOnce(const std::string& program, const fs::path& world, const fs::path& temp) {
   fs::remove_all(temp);
   fs::create_directories(temp);
+  int out[2];
+  if (pipe(out) != 0) std::exit(1);
   std::fflush(stdout);  // the child must not print our buffered lines again
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = fork();
   if (pid == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    close(out[0]);
+    close(out[1]);
     setenv("KALIO_SIM_WORLD", world.c_str(), 1);
     setenv("TMPDIR", temp.c_str(), 1);
     setenv("XDG_RUNTIME_DIR", temp.c_str(), 1);
@@ -59,16 +64,27 @@ Run StartOnce(const std::string& program, const fs::path& world, const fs::path&
     setenv("QT_QUICK_BACKEND", "software", 1);
     setenv("KALIO_ANALYTICS_URL", "off", 1);
     setenv("KALIO_QUIT_AFTER_LOAD", "1", 1);
-    std::freopen("/dev/null", "w", stdout);
     std::freopen("/dev/null", "w", stderr);
     execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
+  close(out[1]);
+  // The program says when its page had loaded, on the monotonic clock both processes share.
+  std::string said;
+  char buffer[4096];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<size_t>(n));
+  close(out[0]);
   int status = 0;
   rusage usage{};
   wait4(pid, &status, 0, &usage);
   Run run;
-  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::smatch loaded;
+  if (!std::regex_search(said, loaded, std::regex(R"(page loaded at (\d+) ns)"))) {
+    std::fprintf(stderr, "KalioCenter did not say when its page had loaded\n");
+    std::exit(1);
+  }
+  const std::chrono::nanoseconds at(std::stoll(loaded[1]));
+  run.seconds = std::chrono::duration<double>(at - start.time_since_epoch()).count();
   run.peakKiB = usage.ru_maxrss;
   run.requests = CountRequests(temp / "KalioCenter" / (Today() + "KDCLog.txt"));
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
